@@ -1,0 +1,81 @@
+// Speed of the calculation and of each number rule.
+//
+// BM_Calculate_StartupExample is the whole calculation for the window's
+// start-up values, result lines built. BM_Baseline_StrtodSnprintf is what
+// the general-purpose C library takes for the same job: strtod of the pitch
+// and three snprintf("%.3f"). The per-rule benchmarks run over growing
+// inputs so that the reported complexity shows they stay linear.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "axis.h"
+#include "numtext.h"
+
+namespace {
+
+void BM_Calculate_StartupExample(benchmark::State& state) {
+    const talvero::AxisData axis{"200", 3, "8x", "1.25", talvero::Drive::Belt, 0, "HTD-3M", "16"};
+    for (auto _ : state) {
+        auto result = talvero::calculate(axis);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_Calculate_StartupExample);
+
+void BM_Baseline_StrtodSnprintf(benchmark::State& state) {
+    const char* pitch = "1.25";
+    char line[3][64];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(pitch);
+        const double steigung = std::strtod(pitch, nullptr);
+        const double d = 16 * 3.0;
+        std::snprintf(line[0], sizeof line[0], "%.3f", 1600 / d);
+        std::snprintf(line[1], sizeof line[1], "%.3f", 1600.0);
+        std::snprintf(line[2], sizeof line[2], "%.3f", d + steigung * 0);
+        benchmark::DoNotOptimize(line);
+    }
+}
+BENCHMARK(BM_Baseline_StrtodSnprintf);
+
+// Texts of n bytes that each rule must read to the end.
+std::string integerText(std::size_t n) { return std::string(n - 1, '0') + "7"; }
+std::string realText(std::size_t n) { return "1." + std::string(n - 2, '5'); }
+
+void BM_ParseInteger(benchmark::State& state) {
+    const auto text = integerText(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(talvero::parseInteger(text));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ParseInteger)->RangeMultiplier(32)->Range(8, 1 << 20)->Complexity(benchmark::oN);
+
+void BM_ParseReal(benchmark::State& state) {
+    const auto text = realText(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(talvero::parseReal(text));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ParseReal)->RangeMultiplier(32)->Range(8, 1 << 20)->Complexity(benchmark::oN);
+
+// A failing text is copied into the message: still linear.
+void BM_ParseRealFailing(benchmark::State& state) {
+    const auto text = realText(static_cast<std::size_t>(state.range(0))) + ",";
+    for (auto _ : state) benchmark::DoNotOptimize(talvero::parseReal(text));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ParseRealFailing)->RangeMultiplier(32)->Range(8, 1 << 20)->Complexity(benchmark::oN);
+
+void BM_FormatFixed(benchmark::State& state) {
+    double value = 1600.0 / 48.0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(value);
+        benchmark::DoNotOptimize(talvero::formatFixed(value));
+    }
+}
+BENCHMARK(BM_FormatFixed);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,94 @@
+#include "axis.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "numtext.h"
+
+namespace talvero {
+
+namespace {
+
+constexpr std::array<int, 6> kMicrostepping{1, 2, 4, 8, 16, 32};
+constexpr std::array<Extended, 2> kBeltPitch{3.0L, 2.0L};  // HTD-3M, GT2: mm per tooth
+constexpr int kMaxTypedFactor = 256;
+
+CalcFailure failure(std::string message, bool cleared) { return CalcFailure{std::move(message), cleared}; }
+
+Result<int, Error> inRange(std::string_view text, int max) {
+    auto value = parseInteger(text);
+    if (!value) return value.error();
+    if (value.value() < 0 || value.value() > max)
+        return quotedError(text, " liegt nicht im gültigen Bereich von 0 bis " + std::to_string(max));
+    return value.value();
+}
+
+// A factor typed into the microstepping selector: "64x", "10", " 25X ".
+Result<int, Error> typedFactor(std::string_view text) {
+    std::string_view rest = text;
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+    if (!rest.empty() && (rest.back() == 'x' || rest.back() == 'X')) rest.remove_suffix(1);
+    int factor = 0;
+    for (const char c : rest) {
+        if (c < '0' || c > '9') {
+            factor = 0;
+            break;
+        }
+        factor = factor * 10 + (c - '0');
+        if (factor > kMaxTypedFactor) break;
+    }
+    if (rest.empty() || factor < 1 || factor > kMaxTypedFactor)
+        return quotedError(text, " ist kein gültiger Microstepping-Faktor");
+    return factor;
+}
+
+Result<int, Error> microstepping(const AxisData& axis) {
+    if (axis.microIndex >= 0 && axis.microIndex < static_cast<int>(kMicrostepping.size()))
+        return kMicrostepping[static_cast<std::size_t>(axis.microIndex)];
+    return typedFactor(axis.microText);
+}
+
+// n / divisor with the floating-point errors a calculation can end in.
+Result<double, Error> quotient(std::int32_t n, Extended divisor) {
+    if (divisor == 0) return Error{n == 0 ? "Ungültige Gleitkommaoperation" : "Gleitkommadivision durch Null"};
+    const Extended q = static_cast<Extended>(n) / divisor;
+    if (overflowsDouble(q)) return Error{"Gleitkommaüberlauf"};
+    return static_cast<double>(q);
+}
+
+AxisLines lines(double spmm, std::int32_t spu, double mmpu) {
+    return AxisLines{formatFixed(spmm) + " step/mm", "Steps/Umdrehung: " + formatFixed(static_cast<double>(spu)),
+                     "mm/Umdrehung: " + formatFixed(mmpu)};
+}
+
+}  // namespace
+
+Result<AxisLines, CalcFailure> calculate(const AxisData& axis) {
+    const auto msteps = inRange(axis.motorSteps, 65535);
+    if (!msteps) return failure(msteps.error().message, false);
+    const auto factor = microstepping(axis);
+    if (!factor) return failure(factor.error().message, false);
+    const auto steigung = parseReal(axis.pitch);
+    if (!steigung) return failure(steigung.error().message, false);
+
+    // From here on the result boxes are empty.
+    const std::int32_t n = msteps.value() * factor.value();  // at most 65535 * 256: exact
+    if (axis.drive == Drive::LeadScrew) {
+        const auto spmm = quotient(n, steigung.value());
+        if (!spmm) return failure(spmm.error().message, true);
+        return lines(spmm.value(), n, steigung.value());
+    }
+
+    if (axis.beltIndex < 0 || axis.beltIndex >= static_cast<int>(kBeltPitch.size()))
+        return failure(quotedError(axis.beltText, " ist kein gültiges Riemenprofil").message, true);
+    const auto pullyz = inRange(axis.teeth, 255);
+    if (!pullyz) return failure(pullyz.error().message, true);
+    const Extended d = static_cast<Extended>(pullyz.value()) * kBeltPitch[static_cast<std::size_t>(axis.beltIndex)];
+    const auto spmm = quotient(n, d);
+    if (!spmm) return failure(spmm.error().message, true);
+    return lines(spmm.value(), n, static_cast<double>(d));
+}
+
+}  // namespace talvero

@@ -1,0 +1,63 @@
+#pragma once
+// The axis calculation: steps per millimetre for GRBL, microsteps and
+// millimetres per motor revolution for EstlCAM, for a lead-screw or a belt
+// drive. A pure function of the window's fields; it knows nothing of the
+// window itself.
+
+#include <string>
+#include <string_view>
+
+#include "result.h"
+
+namespace talvero {
+
+enum class Drive { LeadScrew, Belt };
+
+// The axis data as the window holds it. The views must outlive the call.
+struct AxisData {
+    std::string_view motorSteps;  // motor-steps field, full steps per revolution
+    int microIndex = -1;          // microstepping selector: "1x" .. "32x" are 0 .. 5, -1 none
+    std::string_view microText;   // what the microstepping selector shows
+    std::string_view pitch;       // pitch field, mm per revolution of the screw
+    Drive drive = Drive::Belt;
+    int beltIndex = -1;           // belt-profile selector: "HTD-3M" 0, "GT2" 1, -1 none
+    std::string_view beltText;    // what the belt-profile selector shows
+    std::string_view teeth;       // teeth on the motor pulley
+};
+
+// The three result lines, each without its line break.
+struct AxisLines {
+    std::string grbl;                // "<spmm> step/mm", for the GRBL box
+    std::string stepsPerRevolution;  // "Steps/Umdrehung: <spu>", first EstlCAM line
+    std::string mmPerRevolution;     // "mm/Umdrehung: <mmpu>", second EstlCAM line
+    friend bool operator==(const AxisLines&, const AxisLines&) = default;
+};
+
+// Why a calculation stopped. boxesCleared tells whether it got past the
+// point where the result boxes are emptied: a failure in the motor steps,
+// the microstepping or the pitch leaves them as they were, every later one
+// leaves them empty.
+struct CalcFailure {
+    std::string message;  // without the full stop the error box adds
+    bool boxesCleared = false;
+    friend bool operator==(const CalcFailure&, const CalcFailure&) = default;
+};
+
+// Runs the calculation. The fields are checked in this order, and the first
+// failure is the answer:
+//  1. motor steps: integer conversion, then 0..65535
+//     ("'<text>' liegt nicht im gültigen Bereich von 0 bis 65535");
+//  2. microstepping: the selected entry, or for no entry the text as a factor
+//     1..256 with an optional final 'x' ("'<text>' ist kein gültiger
+//     Microstepping-Faktor");
+//  3. pitch, read for both drives: real conversion, then double overflow;
+//     -- the result boxes are emptied here --
+//  4. belt only: the profile ("'<text>' ist kein gültiges Riemenprofil"),
+//     then the teeth: integer conversion, then 0..255;
+//  5. the arithmetic: division by zero ("Gleitkommadivision durch Null"),
+//     0/0 ("Ungültige Gleitkommaoperation"), a quotient beyond a double
+//     ("Gleitkommaüberlauf").
+// The quotients are formed with a 64-bit significand and stored as doubles.
+[[nodiscard]] Result<AxisLines, CalcFailure> calculate(const AxisData& axis);
+
+}  // namespace talvero

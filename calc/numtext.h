@@ -1,0 +1,74 @@
+#pragma once
+// The number-text rules of Talvero: how the fields are read and how results
+// are written. Every rule uses '.' as the decimal separator; nothing here
+// looks at the C locale or any other process-wide setting, so the user's
+// regional settings can never change a result.
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "result.h"
+
+namespace talvero {
+
+// The arithmetic of a calculation and the value of a real text are formed
+// with a 64-bit significand, as the results users compare against were made
+// that way (x87 extended precision). On x86-64 with GCC or Clang
+// `long double` is exactly that format. A platform whose `long double` is
+// narrower (MSVC, ARM) or wider (IEEE quad on AArch64 Linux) would round
+// differently in the last bit and, through the double rounding to a double,
+// occasionally in a printed digit; rather than differ silently the build
+// stops there.
+using Extended = long double;
+static_assert(std::numeric_limits<Extended>::digits == 64,
+              "Talvero needs a long double with a 64-bit significand (x87 extended)");
+
+// True when value, stored as a double, would become infinite: from half an
+// ulp above DBL_MAX on (that tie goes to the even neighbour, infinity).
+[[nodiscard]] constexpr bool overflowsDouble(Extended value) {
+    return value >= 0x1p1024L - 0x1p970L || value <= -(0x1p1024L - 0x1p970L);
+}
+
+// Integer conversion.
+// Accepts: leading U+0020 blanks (no other white space), one optional '+' or
+// '-' directly before the number, then either decimal digits or a
+// hexadecimal number ('$', 'x', 'X', '0x' or '0X' and at least one hex
+// digit). Nothing may follow, not even a blank. Leading zeros are allowed.
+// A decimal value must lie in [-2147483648, 2147483647]; a hexadecimal one
+// may be any 32-bit pattern up to FFFFFFFF, read as signed (FFFFFFFF is -1),
+// and a '-' before it negates modulo 2^32.
+// Fails with "'<text>' ist kein gültiger Integerwert", the whole text as
+// given. Linear in the length of the text.
+[[nodiscard]] Result<std::int32_t> parseInteger(std::string_view text);
+
+// Real conversion, stored as a double.
+// Accepts: leading U+0020 blanks, one optional sign, digits with an
+// optional '.' and further digits (either run may be empty, but not both
+// together with the '.': "." reads as 0), then optionally 'E'/'e', an
+// optional sign and exponent digits (which may be missing: "2e" is 2).
+// Exponent digits are read until their value reaches 500; a digit after that
+// point is not read and makes the text fail ("1e500" reads, "1e5000" fails).
+// Trailing U+0020 blanks are skipped, then the text must end.
+// The value is formed with a 64-bit significand; beyond that format's range
+// (about 1.19e4932) the text fails with
+// "'<text>' ist kein gültiger Gleitkommawert". A value that then does not
+// fit a double fails with "Gleitkommaüberlauf"; one too small for a double
+// becomes 0 or the nearest tiny double without error.
+// Linear in the length of the text.
+[[nodiscard]] Result<double> parseReal(std::string_view text);
+
+// Fixed formatting with three decimals and at most ten significant digits.
+// The rounding (half away from zero) is decided on the value's expansion to
+// 18 significant digits, so the double nearest 1.0005 gives "1.000" and the
+// one nearest 2.0005 gives "2.001". Below 10^10 (after rounding) the result
+// is "[-]<digits>.<3 digits>", places past the tenth significant digit
+// written as '0'; a value that rounds to zero is "0.000" without sign. From
+// 10^10 on it is "[-]d[.ddddddddd]E<exponent>", trailing zeros dropped and
+// the exponent in at least three digits ("1.6E010", "1E100").
+// Infinities and NaN, which no calculation produces, give "INF", "-INF" and
+// "NAN".
+[[nodiscard]] std::string formatFixed(double value);
+
+}  // namespace talvero
