@@ -1,0 +1,88 @@
+// The generated form comes first: its setupUi names its window parameter
+// after the window, which would otherwise shadow the global Form1.
+#include "ui_Unit1.h"
+
+#include "Unit1.h"
+#include "axis.h"
+#include "errorbox.h"
+#include "formfont.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+std::string_view view(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+    ui->setupUi(this);
+    applyDesignedFont(*this);
+
+    // Every handler runs through runHandler, which reports its failure.
+    const auto wire = [this](auto* control, auto signal, void (TForm1::*handler)()) {
+        connect(control, signal, this, [this, handler] { runHandler(this, [this, handler] { (this->*handler)(); }); });
+    };
+    wire(ui->Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    wire(ui->Button2, &QPushButton::clicked, &TForm1::Button2Click);
+    wire(ui->Button3, &QPushButton::clicked, &TForm1::Button3Click);
+    wire(ui->ComboBox2, &Selector::changed, &TForm1::ComboBox2Change);
+
+    ui->ComboBox1->setFocus();  // the microstepping selector has the focus at start
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::Button1Click() { Calc(); }
+
+void TForm1::Button2Click() {
+    ui->Edit1->setText(QStringLiteral("200"));
+    ui->ComboBox1->setCurrentIndex(3);
+    ui->ComboBox3->setCurrentIndex(0);
+    ui->Edit3->setText(QStringLiteral("16"));
+    ui->RadioButton2->setChecked(true);
+    Calc();
+}
+
+void TForm1::Button3Click() {
+    ui->Edit1->setText(QStringLiteral("200"));
+    ui->ComboBox1->setCurrentIndex(1);
+    ui->ComboBox2->setCurrentIndex(0);  // silent: the pitch field keeps its text
+    ui->RadioButton1->setChecked(true);
+    Calc();
+}
+
+void TForm1::ComboBox2Change() {
+    switch (ui->ComboBox2->currentIndex()) {
+        case 0: ui->Edit2->setText(QStringLiteral("1.25")); break;
+        case 1: ui->Edit2->setText(QStringLiteral("2")); break;
+        case 2: ui->Edit2->setText(QStringLiteral("3")); break;
+        default: break;  // no entry: the pitch stays as it is
+    }
+}
+
+void TForm1::Calc() {
+    const QByteArray motorSteps = ui->Edit1->text().toUtf8();
+    const QByteArray microText = ui->ComboBox1->text().toUtf8();
+    const QByteArray pitch = ui->Edit2->text().toUtf8();
+    const QByteArray beltText = ui->ComboBox3->text().toUtf8();
+    const QByteArray teeth = ui->Edit3->text().toUtf8();
+    const talvero::AxisData axis{view(motorSteps),
+                                 ui->ComboBox1->currentIndex(),
+                                 view(microText),
+                                 view(pitch),
+                                 ui->RadioButton1->isChecked() ? talvero::Drive::LeadScrew : talvero::Drive::Belt,
+                                 ui->ComboBox3->currentIndex(),
+                                 view(beltText),
+                                 view(teeth)};
+    const auto result = talvero::calculate(axis);
+    if (result.ok() || result.error().boxesCleared) {
+        ui->Memo1->clear();
+        ui->Memo2->clear();
+    }
+    if (!result) throw CalcError(result.error().message);
+    const auto& lines = result.value();
+    ui->Memo1->addLine(QString::fromStdString(lines.grbl));
+    ui->Memo2->addLine(QString::fromStdString(lines.stepsPerRevolution));
+    ui->Memo2->addLine(QString::fromStdString(lines.mmPerRevolution));
+}
