@@ -197,7 +197,15 @@ void ResultBox::addLine(const QString& line) {
 
 // --- Frame ----------------------------------------------------------------
 
-Frame::Frame(QWidget* parent) : QGroupBox(parent) { setFocusPolicy(Qt::NoFocus); }
+// Qt leaves a NoFocus widget out of the tab order that the form sets, so a
+// frame is created click-focusable, takes its place in the tab order, and
+// gives up focus by Tab and click when it is first polished.
+Frame::Frame(QWidget* parent) : QGroupBox(parent) { setFocusPolicy(Qt::ClickFocus); }
+
+bool Frame::event(QEvent* event) {
+    if (event->type() == QEvent::Polish) setFocusPolicy(Qt::NoFocus);
+    return QGroupBox::event(event);
+}
 
 void Frame::focusInEvent(QFocusEvent* event) {
     // QGroupBox would pass the focus on to its first child.
@@ -205,6 +213,8 @@ void Frame::focusInEvent(QFocusEvent* event) {
 }
 
 void Frame::keyPressEvent(QKeyEvent* event) {
-    if (moveFocusByArrow(this, event->key())) return;
+    // Keys that a child left unhandled pass through here too: only the
+    // frame's own focus moves by arrow.
+    if (hasFocus() && moveFocusByArrow(this, event->key())) return;
     QGroupBox::keyPressEvent(event);
 }

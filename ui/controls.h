@@ -104,6 +104,7 @@ public:
     explicit Frame(QWidget* parent = nullptr);
 
 protected:
+    bool event(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
