@@ -20,9 +20,9 @@ struct AxisData {
     std::string_view microText;   // what the microstepping selector shows
     std::string_view pitch;       // pitch field, mm per revolution of the screw
     Drive drive = Drive::Belt;
-    int beltIndex = -1;           // belt-profile selector: "HTD-3M" 0, "GT2" 1, -1 none
-    std::string_view beltText;    // what the belt-profile selector shows
-    std::string_view teeth;       // teeth on the motor pulley
+    int beltIndex = -1;         // belt-profile selector: "HTD-3M" 0, "GT2" 1, -1 none
+    std::string_view beltText;  // what the belt-profile selector shows
+    std::string_view teeth;     // teeth on the motor pulley
 };
 
 // The three result lines, each without its line break.

@@ -160,8 +160,8 @@ std::string formatFixed(double value) {
 
     // 18 significant digits, exactly rounded: d.ddddddddddddddddde±X
     char expansion[40];
-    const auto written = std::to_chars(std::begin(expansion), std::end(expansion), std::fabs(value),
-                                       std::chars_format::scientific, 17);
+    const auto written =
+        std::to_chars(std::begin(expansion), std::end(expansion), std::fabs(value), std::chars_format::scientific, 17);
     char digits[18];
     digits[0] = expansion[0];
     std::memcpy(digits + 1, expansion + 2, 17);

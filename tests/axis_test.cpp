@@ -61,32 +61,32 @@ TEST_P(Calculates, ThreeLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, Calculates,
-    testing::Values(
-        Example{Axis{}, "33.333", "1600.000", "48.000"},
-        Example{Axis{}.screw(), "1280.000", "1600.000", "1.250"},
-        Example{Axis{}.withBelt(1, "GT2").withTeeth("20").withMicro(4, "16x"), "80.000", "3200.000", "40.000"},
-        Example{Axis{}.screw().withMicro(1, "2x"), "320.000", "400.000", "1.250"},
-        Example{Axis{}.screw().withMicro(1, "2x").withPitch("3"), "133.333", "400.000", "3.000"},
-        Example{Axis{}.screw().withPitch("-1.25"), "-1280.000", "1600.000", "-1.250"},
-        Example{Axis{}.screw().withPitch("  1.25  "), "1280.000", "1600.000", "1.250"},
-        Example{Axis{}.screw().withPitch("1.6e10"), "0.000", "1600.000", "1.6E010"},
-        Example{Axis{}.screw().withPitch("1e-7"), "1.6E010", "1600.000", "0.000"},
-        Example{Axis{}.withSteps(" 200"), "33.333", "1600.000", "48.000"},
-        Example{Axis{}.withSteps("$C8"), "33.333", "1600.000", "48.000"},
-        Example{Axis{}.withSteps("0").screw(), "0.000", "0.000", "1.250"},
-        Example{Axis{}.withSteps("65535").withMicro(5, "32x").screw().withPitch("1"), "2097120.000", "2097120.000",
-                "1.000"},
-        Example{Axis{}.withTeeth("255").withBelt(1, "GT2"), "3.137", "1600.000", "510.000"},
-        // the pitch is read for a belt too, but only the belt counts
-        Example{Axis{}.withPitch("0"), "33.333", "1600.000", "48.000"},
-        // a factor typed into the microstepping selector when no entry is chosen
-        Example{Axis{}.screw().withMicro(-1, "64x"), "10240.000", "12800.000", "1.250"},
-        Example{Axis{}.screw().withMicro(-1, " 256X "), "40960.000", "51200.000", "1.250"},
-        Example{Axis{}.screw().withMicro(-1, "10"), "1600.000", "2000.000", "1.250"},
-        Example{Axis{}.screw().withMicro(6, "64"), "10240.000", "12800.000", "1.250"},
-        Example{Axis{}.screw().withMicro(-1, "0001x"), "160.000", "200.000", "1.250"},
-        // the index decides while it names an entry
-        Example{Axis{}.screw().withMicro(0, "whatever"), "160.000", "200.000", "1.250"}));
+    testing::Values(Example{Axis{}, "33.333", "1600.000", "48.000"},
+                    Example{Axis{}.screw(), "1280.000", "1600.000", "1.250"},
+                    Example{Axis{}.withBelt(1, "GT2").withTeeth("20").withMicro(4, "16x"), "80.000", "3200.000",
+                            "40.000"},
+                    Example{Axis{}.screw().withMicro(1, "2x"), "320.000", "400.000", "1.250"},
+                    Example{Axis{}.screw().withMicro(1, "2x").withPitch("3"), "133.333", "400.000", "3.000"},
+                    Example{Axis{}.screw().withPitch("-1.25"), "-1280.000", "1600.000", "-1.250"},
+                    Example{Axis{}.screw().withPitch("  1.25  "), "1280.000", "1600.000", "1.250"},
+                    Example{Axis{}.screw().withPitch("1.6e10"), "0.000", "1600.000", "1.6E010"},
+                    Example{Axis{}.screw().withPitch("1e-7"), "1.6E010", "1600.000", "0.000"},
+                    Example{Axis{}.withSteps(" 200"), "33.333", "1600.000", "48.000"},
+                    Example{Axis{}.withSteps("$C8"), "33.333", "1600.000", "48.000"},
+                    Example{Axis{}.withSteps("0").screw(), "0.000", "0.000", "1.250"},
+                    Example{Axis{}.withSteps("65535").withMicro(5, "32x").screw().withPitch("1"), "2097120.000",
+                            "2097120.000", "1.000"},
+                    Example{Axis{}.withTeeth("255").withBelt(1, "GT2"), "3.137", "1600.000", "510.000"},
+                    // the pitch is read for a belt too, but only the belt counts
+                    Example{Axis{}.withPitch("0"), "33.333", "1600.000", "48.000"},
+                    // a factor typed into the microstepping selector when no entry is chosen
+                    Example{Axis{}.screw().withMicro(-1, "64x"), "10240.000", "12800.000", "1.250"},
+                    Example{Axis{}.screw().withMicro(-1, " 256X "), "40960.000", "51200.000", "1.250"},
+                    Example{Axis{}.screw().withMicro(-1, "10"), "1600.000", "2000.000", "1.250"},
+                    Example{Axis{}.screw().withMicro(6, "64"), "10240.000", "12800.000", "1.250"},
+                    Example{Axis{}.screw().withMicro(-1, "0001x"), "160.000", "200.000", "1.250"},
+                    // the index decides while it names an entry
+                    Example{Axis{}.screw().withMicro(0, "whatever"), "160.000", "200.000", "1.250"}));
 
 struct Failing {
     Axis axis;
@@ -114,8 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failing{Axis{}.withSteps(""), "'' ist kein gültiger Integerwert", false},
         Failing{Axis{}.withSteps("65736"), "'65736' liegt nicht im gültigen Bereich von 0 bis 65535", false},
         Failing{Axis{}.withSteps("-1"), "'-1' liegt nicht im gültigen Bereich von 0 bis 65535", false},
-        Failing{Axis{}.withSteps(" $FFFFFFFF"), "' $FFFFFFFF' liegt nicht im gültigen Bereich von 0 bis 65535",
-                false},
+        Failing{Axis{}.withSteps(" $FFFFFFFF"), "' $FFFFFFFF' liegt nicht im gültigen Bereich von 0 bis 65535", false},
         // microstepping with no entry chosen
         Failing{Axis{}.withMicro(-1, "257x"), "'257x' ist kein gültiger Microstepping-Faktor", false},
         Failing{Axis{}.withMicro(-1, "0x"), "'0x' ist kein gültiger Microstepping-Faktor", false},

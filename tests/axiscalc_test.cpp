@@ -42,8 +42,7 @@ TEST(AxisCalcDriver, AnswersEveryLineInOrder) {
         "\n" +
         R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": -1, "beltText": "Zähne", "teeth": "16"})"
         "\n" +
-        "{not json\n" +
-        "\n" +
+        "{not json\n" + "\n" +
         R"({"steps": 200, "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "", "teeth": "16"})"
         "\n" +
         R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": ""})"
@@ -52,8 +51,7 @@ TEST(AxisCalcDriver, AnswersEveryLineInOrder) {
         "\n" +
         R"({"steps": "20\u0000", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "", "teeth": "16"})"
         "\n" +
-        "{\"steps\": \"\xff\"}\n" + "[1, 2]\n" +
-        kStartup;  // no final newline
+        "{\"steps\": \"\xff\"}\n" + "[1, 2]\n" + kStartup;  // no final newline
 
     const auto lines = runDriver(input);
     ASSERT_EQ(lines.size(), 13u);

@@ -28,17 +28,17 @@ TEST_P(IntegerAccepts, GivesValue) {
     EXPECT_EQ(result.value(), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, IntegerAccepts,
-    testing::Values(IntegerCase{"0", 0}, IntegerCase{"200", 200}, IntegerCase{"   200", 200},
-                    IntegerCase{"+5", 5}, IntegerCase{"-1", -1}, IntegerCase{"-0", 0}, IntegerCase{"000012", 12},
-                    IntegerCase{"2147483647", 2147483647}, IntegerCase{"-2147483648", INT32_MIN},
-                    IntegerCase{"00000000002147483647", 2147483647}, IntegerCase{"$FF", 255},
-                    IntegerCase{"xff", 255}, IntegerCase{"X1a", 26}, IntegerCase{"0x10", 16},
-                    IntegerCase{"0X10", 16}, IntegerCase{"  -$10", -16}, IntegerCase{"$FFFFFFFF", -1},
-                    IntegerCase{"$80000000", INT32_MIN}, IntegerCase{"-$FFFFFFFF", 1},
-                    IntegerCase{"-$80000000", INT32_MIN}, IntegerCase{"0x000000000000FFFFFFFF", -1},
-                    IntegerCase{"$0", 0}));
+INSTANTIATE_TEST_SUITE_P(Table, IntegerAccepts,
+                         testing::Values(IntegerCase{"0", 0}, IntegerCase{"200", 200}, IntegerCase{"   200", 200},
+                                         IntegerCase{"+5", 5}, IntegerCase{"-1", -1}, IntegerCase{"-0", 0},
+                                         IntegerCase{"000012", 12}, IntegerCase{"2147483647", 2147483647},
+                                         IntegerCase{"-2147483648", INT32_MIN},
+                                         IntegerCase{"00000000002147483647", 2147483647}, IntegerCase{"$FF", 255},
+                                         IntegerCase{"xff", 255}, IntegerCase{"X1a", 26}, IntegerCase{"0x10", 16},
+                                         IntegerCase{"0X10", 16}, IntegerCase{"  -$10", -16},
+                                         IntegerCase{"$FFFFFFFF", -1}, IntegerCase{"$80000000", INT32_MIN},
+                                         IntegerCase{"-$FFFFFFFF", 1}, IntegerCase{"-$80000000", INT32_MIN},
+                                         IntegerCase{"0x000000000000FFFFFFFF", -1}, IntegerCase{"$0", 0}));
 
 class IntegerRejects : public testing::TestWithParam<std::string> {};
 
@@ -49,10 +49,10 @@ TEST_P(IntegerRejects, WithWholeTextInMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, IntegerRejects,
-                         testing::Values("", "   ", "+", "-", "$", "x", "0x", "-0x", "200 ", "\t200", "2 00",
-                                         "- 5", "+-1", "12a", "1.0", "1e3", "0x1g", "00x10", "$-1",
-                                         "2147483648", "-2147483649", "99999999999999999999999",
-                                         "$100000000", "-$100000000", "\xd9\xa3", "200\n"));
+                         testing::Values("", "   ", "+", "-", "$", "x", "0x", "-0x", "200 ", "\t200", "2 00", "- 5",
+                                         "+-1", "12a", "1.0", "1e3", "0x1g", "00x10", "$-1", "2147483648",
+                                         "-2147483649", "99999999999999999999999", "$100000000", "-$100000000",
+                                         "\xd9\xa3", "200\n"));
 
 TEST(Integer, LongTextsFailInLinearTime) {
     // A megabyte of digits is rejected once it passes the range, without
@@ -100,9 +100,9 @@ TEST_P(RealRejects, WithWholeTextInMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RealRejects,
-                         testing::Values("", "   ", "+", "-", "e5", "+e5", "1,25", "1.25\t", "\t1.25", "1.2.3",
-                                         "1 e5", "1e5 5", "--1", "1e+-5", "1e5000", "1e-5000", "1e0005000",
-                                         "2e4932", "1e4999", "0x10", "1.25mm", "NaN", "inf", "1\xc2\xa0"));
+                         testing::Values("", "   ", "+", "-", "e5", "+e5", "1,25", "1.25\t", "\t1.25", "1.2.3", "1 e5",
+                                         "1e5 5", "--1", "1e+-5", "1e5000", "1e-5000", "1e0005000", "2e4932", "1e4999",
+                                         "0x10", "1.25mm", "NaN", "inf", "1\xc2\xa0"));
 
 TEST(Real, TooLargeForDoubleOverflows) {
     for (const char* text : {"1e500", "1e309", "1.7976931348623159e308", "-1e400", "1e4932", "1e0500"}) {
@@ -122,7 +122,8 @@ TEST(Real, LongTextsStayExact) {
     EXPECT_EQ(padded.value(), 1.25);
     const auto huge = parseReal("1" + zeros);
     ASSERT_FALSE(huge.ok());
-    EXPECT_EQ(huge.error().message.size(), zeros.size() + 1 + 2 + std::string(" ist kein gültiger Gleitkommawert").size());
+    EXPECT_EQ(huge.error().message.size(),
+              zeros.size() + 1 + 2 + std::string(" ist kein gültiger Gleitkommawert").size());
 }
 
 struct FormatCase {
@@ -136,23 +137,22 @@ TEST_P(Fixed, Writes) { EXPECT_EQ(formatFixed(GetParam().value), GetParam().text
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Fixed,
-    testing::Values(
-        FormatCase{0.25, "0.250"}, FormatCase{1600.0 / 48.0, "33.333"}, FormatCase{1600.0, "1600.000"},
-        FormatCase{48.0, "48.000"}, FormatCase{-1280.0, "-1280.000"}, FormatCase{-1.25, "-1.250"},
-        // decided on 18 significant digits, then half away from zero
-        FormatCase{1.0005, "1.000"}, FormatCase{2.0005, "2.001"}, FormatCase{2.0625, "2.063"},
-        FormatCase{-2.0625, "-2.063"}, FormatCase{0.0015, "0.002"}, FormatCase{99999.9995, "100000.000"},
-        // zero and values that round to it
-        FormatCase{0.0, "0.000"}, FormatCase{-0.0, "0.000"}, FormatCase{-0.0004, "0.000"},
-        FormatCase{5e-324, "0.000"}, FormatCase{-0.0005, "-0.001"}, FormatCase{0.0005, "0.001"},
-        // at most ten significant digits
-        FormatCase{12345678.9876, "12345678.990"}, FormatCase{1234567890.4, "1234567890.000"},
-        FormatCase{9999999999.4, "9999999999.000"},
-        // exponent form from 10^10 on
-        FormatCase{9999999999.5, "1E010"}, FormatCase{1e10, "1E010"}, FormatCase{1.6e10, "1.6E010"},
-        FormatCase{-1.6e10, "-1.6E010"}, FormatCase{1e15, "1E015"}, FormatCase{1e100, "1E100"},
-        FormatCase{123456789012.0, "1.23456789E011"}, FormatCase{99999999995.0, "1E011"},
-        FormatCase{DBL_MAX, "1.797693135E308"}, FormatCase{-DBL_MAX, "-1.797693135E308"},
-        FormatCase{HUGE_VAL, "INF"}, FormatCase{-HUGE_VAL, "-INF"}, FormatCase{NAN, "NAN"}));
+    testing::Values(FormatCase{0.25, "0.250"}, FormatCase{1600.0 / 48.0, "33.333"}, FormatCase{1600.0, "1600.000"},
+                    FormatCase{48.0, "48.000"}, FormatCase{-1280.0, "-1280.000"}, FormatCase{-1.25, "-1.250"},
+                    // decided on 18 significant digits, then half away from zero
+                    FormatCase{1.0005, "1.000"}, FormatCase{2.0005, "2.001"}, FormatCase{2.0625, "2.063"},
+                    FormatCase{-2.0625, "-2.063"}, FormatCase{0.0015, "0.002"}, FormatCase{99999.9995, "100000.000"},
+                    // zero and values that round to it
+                    FormatCase{0.0, "0.000"}, FormatCase{-0.0, "0.000"}, FormatCase{-0.0004, "0.000"},
+                    FormatCase{5e-324, "0.000"}, FormatCase{-0.0005, "-0.001"}, FormatCase{0.0005, "0.001"},
+                    // at most ten significant digits
+                    FormatCase{12345678.9876, "12345678.990"}, FormatCase{1234567890.4, "1234567890.000"},
+                    FormatCase{9999999999.4, "9999999999.000"},
+                    // exponent form from 10^10 on
+                    FormatCase{9999999999.5, "1E010"}, FormatCase{1e10, "1E010"}, FormatCase{1.6e10, "1.6E010"},
+                    FormatCase{-1.6e10, "-1.6E010"}, FormatCase{1e15, "1E015"}, FormatCase{1e100, "1E100"},
+                    FormatCase{123456789012.0, "1.23456789E011"}, FormatCase{99999999995.0, "1E011"},
+                    FormatCase{DBL_MAX, "1.797693135E308"}, FormatCase{-DBL_MAX, "-1.797693135E308"},
+                    FormatCase{HUGE_VAL, "INF"}, FormatCase{-HUGE_VAL, "-INF"}, FormatCase{NAN, "NAN"}));
 
 }  // namespace

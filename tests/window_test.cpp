@@ -69,7 +69,9 @@ class WindowTest : public QObject {
     RadioButton* radio(const char* name) const { return control<RadioButton>(name); }
     PushButton* button(const char* name) const { return control<PushButton>(name); }
     ResultBox* memo(const char* name) const { return control<ResultBox>(name); }
-    static QString focused() { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); }
+    static QString focused() {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
     static void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mods);
     }
@@ -132,7 +134,8 @@ private slots:
     void tabRingVisitsEachTabStopOnce_data() {
         QTest::addColumn<bool>("leadScrew");
         QTest::addColumn<QStringList>("ring");
-        const QStringList rest{"Edit2", "ComboBox2", "ComboBox3", "Edit3", "Memo1", "Memo2", "Button1", "Button2", "Button3"};
+        const QStringList rest{"Edit2", "ComboBox2", "ComboBox3", "Edit3",  "Memo1",
+                               "Memo2", "Button1",   "Button2",   "Button3"};
         QTest::newRow("belt") << false << (QStringList{"ComboBox1", "Edit1", "RadioButton2"} + rest);
         QTest::newRow("lead screw") << true << (QStringList{"ComboBox1", "Edit1", "RadioButton1"} + rest);
     }
@@ -185,17 +188,39 @@ private slots:
         QTest::addColumn<int>("changes");
         QTest::addColumn<QString>("highlighted");
         QTest::addColumn<QString>("pitch");
-        QTest::newRow("T completes") << "T" << "TR10x2" << 1 << 1 << "R10x2" << "2";
-        QTest::newRow("TR1 keeps entry") << "TR1" << "TR10x2" << 1 << 1 << "0x2" << "2";
-        QTest::newRow("TR12 next entry") << "TR12" << "TR12x3" << 2 << 2 << "x3" << "3";
-        QTest::newRow("typed case kept") << "tr" << "tr10x2" << 1 << 1 << "10x2" << "2";
-        QTest::newRow("whole entry typed") << "TR10x2" << "TR10x2" << 1 << 1 << "" << "2";
-        QTest::newRow("beyond entry") << "TR10x22" << "TR10x22" << -1 << 2 << "" << "2";
-        QTest::newRow("no entry") << "Q" << "Q" << -1 << 1 << "" << "1.25";
-        QTest::newRow("backspace drops highlight") << "T\b" << "T" << -1 << 2 << "" << "2";
-        QTest::newRow("backspace char") << "T\b\b" << "" << -1 << 3 << "" << "2";
-        QTest::newRow("backspace to entry") << "TR10x22\b" << "TR10x2" << 1 << 3 << "" << "2";
-        QTest::newRow("m completes first") << "m" << "m8 (1.25)" << 0 << 0 << "8 (1.25)" << "1.25";
+        QTest::newRow("T completes") << "T"
+                                     << "TR10x2" << 1 << 1 << "R10x2"
+                                     << "2";
+        QTest::newRow("TR1 keeps entry") << "TR1"
+                                         << "TR10x2" << 1 << 1 << "0x2"
+                                         << "2";
+        QTest::newRow("TR12 next entry") << "TR12"
+                                         << "TR12x3" << 2 << 2 << "x3"
+                                         << "3";
+        QTest::newRow("typed case kept") << "tr"
+                                         << "tr10x2" << 1 << 1 << "10x2"
+                                         << "2";
+        QTest::newRow("whole entry typed") << "TR10x2"
+                                           << "TR10x2" << 1 << 1 << ""
+                                           << "2";
+        QTest::newRow("beyond entry") << "TR10x22"
+                                      << "TR10x22" << -1 << 2 << ""
+                                      << "2";
+        QTest::newRow("no entry") << "Q"
+                                  << "Q" << -1 << 1 << ""
+                                  << "1.25";
+        QTest::newRow("backspace drops highlight") << "T\b"
+                                                   << "T" << -1 << 2 << ""
+                                                   << "2";
+        QTest::newRow("backspace char") << "T\b\b"
+                                        << "" << -1 << 3 << ""
+                                        << "2";
+        QTest::newRow("backspace to entry") << "TR10x22\b"
+                                            << "TR10x2" << 1 << 3 << ""
+                                            << "2";
+        QTest::newRow("m completes first") << "m"
+                                           << "m8 (1.25)" << 0 << 0 << "8 (1.25)"
+                                           << "1.25";
     }
     void selectorCompletesAsTyped() {
         QFETCH(QString, keys);
@@ -349,17 +374,24 @@ private slots:
         QTest::addColumn<bool>("leadScrew");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("cleared");
-        QTest::newRow("motor steps") << "Edit1" << "200 " << false << "'200 ' ist kein gültiger Integerwert." << false;
-        QTest::newRow("steps range") << "Edit1" << "65736" << false
-                                     << "'65736' liegt nicht im gültigen Bereich von 0 bis 65535." << false;
-        QTest::newRow("microstepping") << "ComboBox1" << "0x" << false
-                                       << "'0x' ist kein gültiger Microstepping-Faktor." << false;
-        QTest::newRow("pitch, belt") << "Edit2" << "" << false << "'' ist kein gültiger Gleitkommawert." << false;
-        QTest::newRow("pitch zero") << "Edit2" << "." << true << "Gleitkommadivision durch Null." << true;
-        QTest::newRow("belt profile") << "ComboBox3" << "GT5" << false << "'GT5' ist kein gültiges Riemenprofil." << true;
-        QTest::newRow("teeth") << "Edit3" << "x" << false << "'x' ist kein gültiger Integerwert." << true;
-        QTest::newRow("markup stays text") << "Edit3" << "<b>1</b>" << false
-                                           << "'<b>1</b>' ist kein gültiger Integerwert." << true;
+        QTest::newRow("motor steps") << "Edit1"
+                                     << "200 " << false << "'200 ' ist kein gültiger Integerwert." << false;
+        QTest::newRow("steps range") << "Edit1"
+                                     << "65736" << false << "'65736' liegt nicht im gültigen Bereich von 0 bis 65535."
+                                     << false;
+        QTest::newRow("microstepping") << "ComboBox1"
+                                       << "0x" << false << "'0x' ist kein gültiger Microstepping-Faktor." << false;
+        QTest::newRow("pitch, belt") << "Edit2"
+                                     << "" << false << "'' ist kein gültiger Gleitkommawert." << false;
+        QTest::newRow("pitch zero") << "Edit2"
+                                    << "." << true << "Gleitkommadivision durch Null." << true;
+        QTest::newRow("belt profile") << "ComboBox3"
+                                      << "GT5" << false << "'GT5' ist kein gültiges Riemenprofil." << true;
+        QTest::newRow("teeth") << "Edit3"
+                               << "x" << false << "'x' ist kein gültiger Integerwert." << true;
+        QTest::newRow("markup stays text")
+            << "Edit3"
+            << "<b>1</b>" << false << "'<b>1</b>' ist kein gültiger Integerwert." << true;
     }
     void failureShowsErrorBox() {
         QFETCH(QString, field);
@@ -396,16 +428,22 @@ private slots:
         QTest::addColumn<bool>("leadScrew");
         QTest::addColumn<QString>("memo1");
         QTest::addColumn<QString>("memo2");
-        QTest::newRow("X/Y") << "" << "Button2" << QStringList{"200", "8x", "M8 (1.25)", "HTD-3M", "1.25", "16"} << false
-                             << "33.333 step/mm\n" << "Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n";
-        QTest::newRow("Z") << "" << "Button3" << QStringList{"200", "2x", "M8 (1.25)", "HTD-3M", "1.25", "16"} << true
-                           << "320.000 step/mm\n" << "Steps/Umdrehung: 400.000\nmm/Umdrehung: 1.250\n";
-        QTest::newRow("TR12x3 then Z") << "TR12x3" << "Button3"
-                                       << QStringList{"200", "2x", "M8 (1.25)", "HTD-3M", "3", "16"} << true
-                                       << "133.333 step/mm\n" << "Steps/Umdrehung: 400.000\nmm/Umdrehung: 3.000\n";
-        QTest::newRow("TR10x2 then X/Y") << "TR10x2" << "Button2"
-                                         << QStringList{"200", "8x", "TR10x2", "HTD-3M", "2", "16"} << false
-                                         << "33.333 step/mm\n" << "Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n";
+        QTest::newRow("X/Y") << ""
+                             << "Button2" << QStringList{"200", "8x", "M8 (1.25)", "HTD-3M", "1.25", "16"} << false
+                             << "33.333 step/mm\n"
+                             << "Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n";
+        QTest::newRow("Z") << ""
+                           << "Button3" << QStringList{"200", "2x", "M8 (1.25)", "HTD-3M", "1.25", "16"} << true
+                           << "320.000 step/mm\n"
+                           << "Steps/Umdrehung: 400.000\nmm/Umdrehung: 1.250\n";
+        QTest::newRow("TR12x3 then Z") << "TR12x3"
+                                       << "Button3" << QStringList{"200", "2x", "M8 (1.25)", "HTD-3M", "3", "16"}
+                                       << true << "133.333 step/mm\n"
+                                       << "Steps/Umdrehung: 400.000\nmm/Umdrehung: 3.000\n";
+        QTest::newRow("TR10x2 then X/Y") << "TR10x2"
+                                         << "Button2" << QStringList{"200", "8x", "TR10x2", "HTD-3M", "2", "16"}
+                                         << false << "33.333 step/mm\n"
+                                         << "Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n";
     }
     void presets() {
         QFETCH(QString, thread);
@@ -417,7 +455,7 @@ private slots:
         edit("Edit1")->setText(QStringLiteral("400"));
         selector("ComboBox1")->setCurrentIndex(5);
         QTest::mouseClick(button(qPrintable(preset)), Qt::LeftButton);
-        const QStringList shown{edit("Edit1")->text(),        selector("ComboBox1")->text(),
+        const QStringList shown{edit("Edit1")->text(),         selector("ComboBox1")->text(),
                                 selector("ComboBox2")->text(), selector("ComboBox3")->text(),
                                 edit("Edit2")->text(),         edit("Edit3")->text()};
         QCOMPARE(shown, fields);
@@ -440,9 +478,12 @@ private slots:
     void applicationTitleFromExecutable_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
-        QTest::newRow("upper case") << "C:/Programme/TALVERO.EXE" << "Talvero";
-        QTest::newRow("cut at first dot") << "/opt/talvero.bin.old" << "talvero";
-        QTest::newRow("plain") << "/usr/bin/Talvero" << "Talvero";
+        QTest::newRow("upper case") << "C:/Programme/TALVERO.EXE"
+                                    << "Talvero";
+        QTest::newRow("cut at first dot") << "/opt/talvero.bin.old"
+                                          << "talvero";
+        QTest::newRow("plain") << "/usr/bin/Talvero"
+                               << "Talvero";
     }
     void applicationTitleFromExecutable() {
         QFETCH(QString, path);

@@ -56,10 +56,10 @@ std::optional<std::string> readIndex(const json& in, const char* key, int& out) 
 std::optional<std::string> readFields(const json& in, Fields& f) {
     if (!in.is_object()) return "line is not a JSON object";
     std::string drive;
-    for (auto problem : {readString(in, "steps", f.steps), readIndex(in, "micro", f.micro),
-                         readString(in, "microText", f.microText), readString(in, "pitch", f.pitch),
-                         readString(in, "drive", drive), readIndex(in, "belt", f.belt),
-                         readString(in, "beltText", f.beltText), readString(in, "teeth", f.teeth)}) {
+    for (auto problem :
+         {readString(in, "steps", f.steps), readIndex(in, "micro", f.micro), readString(in, "microText", f.microText),
+          readString(in, "pitch", f.pitch), readString(in, "drive", drive), readIndex(in, "belt", f.belt),
+          readString(in, "beltText", f.beltText), readString(in, "teeth", f.teeth)}) {
         if (problem) return problem;
     }
     if (drive == "screw") {

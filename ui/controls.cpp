@@ -12,14 +12,10 @@ bool moveFocusByArrow(QWidget* from, int key) {
     bool forward = false;
     switch (key) {
         case Qt::Key_Left:
-        case Qt::Key_Up:
-            break;
+        case Qt::Key_Up: break;
         case Qt::Key_Right:
-        case Qt::Key_Down:
-            forward = true;
-            break;
-        default:
-            return false;
+        case Qt::Key_Down: forward = true; break;
+        default: return false;
     }
     // The focus chain is the tab order of the whole window, frames included,
     // and it is circular; labels are in it but are not controls.
@@ -93,8 +89,7 @@ void Selector::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Escape:
             event->ignore();  // the window has no default or cancel button
             return;
-        default:
-            break;
+        default: break;
     }
     const QString typed = event->text();
     const bool printable = !typed.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) &&
@@ -148,7 +143,9 @@ void Selector::userPicked(int index) {
 
 RadioButton::RadioButton(QWidget* parent) : QRadioButton(parent) {
     setAutoExclusive(true);  // exclusive among the radio buttons of the same parent
-    const auto tabStopWhileChecked = [this](bool checked) { setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); };
+    const auto tabStopWhileChecked = [this](bool checked) {
+        setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
+    };
     tabStopWhileChecked(isChecked());
     connect(this, &QAbstractButton::toggled, this, tabStopWhileChecked);
 }
