@@ -13,6 +13,7 @@
 #include <string>
 
 #include "axis.h"
+#include "batch.h"
 #include "numtext.h"
 
 namespace {
@@ -75,6 +76,17 @@ void BM_FormatFixed(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FormatFixed);
+
+// One batch-driver line whose pitch field is n bytes long: JSON parsing,
+// the calculation and the answer (the message echoes the field) stay linear.
+void BM_DriverLongField(benchmark::State& state) {
+    const std::string line = R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": ")" +
+                             std::string(static_cast<std::size_t>(state.range(0)), '7') +
+                             R"(,", "drive": "belt", "belt": 0, "beltText": "HTD-3M", "teeth": "16"})";
+    for (auto _ : state) benchmark::DoNotOptimize(answerLine(line));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DriverLongField)->RangeMultiplier(32)->Range(8, 1 << 20)->Complexity(benchmark::oN);
 
 }  // namespace
 

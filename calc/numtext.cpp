@@ -203,7 +203,7 @@ std::string formatFixed(double value) {
         }
         out += 'E';
         char exponentText[8];
-        const auto end = std::to_chars(std::begin(exponentText), std::end(exponentText), leading).ptr;
+        auto* const end = std::to_chars(std::begin(exponentText), std::end(exponentText), leading).ptr;
         out.append(static_cast<std::size_t>(std::max(std::ptrdiff_t{0}, 3 - (end - exponentText))), '0');
         out.append(exponentText, end);
         return out;

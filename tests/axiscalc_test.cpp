@@ -71,6 +71,29 @@ TEST(AxisCalcDriver, AnswersEveryLineInOrder) {
     EXPECT_EQ(lines[12], lines[0]);
 }
 
+TEST(AxisCalcDriver, NeverStopsEarly) {
+    using namespace std::string_literals;
+    // A megabyte field, raw NUL bytes, control characters and a lone
+    // surrogate escape: each line still gets its one answer, in order.
+    const std::string big(1 << 20, '7');
+    std::string input;
+    input +=
+        R"({"steps": ")" + big +
+        R"(", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "", "teeth": "16"})"
+        "\n";
+    input += "{\"steps\": \"2\0\"}\n"s;
+    input += "\0\0\0\n"s;
+    input += R"({"steps": "\ud800"})"
+             "\n";
+    input += "\r\n";
+    input += kStartup + "\n";
+    const auto lines = runDriver(input);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], R"({"error":"')" + big + R"(' ist kein gültiger Integerwert","cleared":false})");
+    for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(lines[i].rfind(R"({"invalid":)", 0), 0u) << i << ": " << lines[i];
+    EXPECT_EQ(lines[5], R"({"memo1":["33.333 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 48.000"]})");
+}
+
 TEST(AxisCalcDriver, IndexOutsideIntMeansNoEntry) {
     const auto lines = runDriver(
         R"({"steps": "200", "micro": 99999999999, "microText": "64x", "pitch": "1", "drive": "screw", "belt": 0, "beltText": "", "teeth": "16"})"

@@ -1,57 +1,18 @@
 // The window: start-up state, the rules of each control kind, the keyboard,
 // the presets and the thread selector, and the error box.
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QtTest>
 
 #include "Unit1.h"
 #include "controls.h"
 #include "errorbox.h"
-
-namespace {
-
-// What an error box showed, read from the real box, which is then closed.
-struct SeenBox {
-    int count = 0;
-    QString text, title;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    Qt::TextFormat format = Qt::AutoText;
-    QWidget* owner = nullptr;
-};
-
-template <typename Action>
-SeenBox runAndCloseErrorBoxes(Action action) {
-    SeenBox seen;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            ++seen.count;
-            seen.text = box->text();
-            seen.title = box->windowTitle();
-            seen.icon = box->icon();
-            seen.buttons = box->standardButtons();
-            seen.format = box->textFormat();
-            seen.owner = box->parentWidget();
-            QTest::keyClick(box, Qt::Key_Return);  // OK is the box's default
-        }
-    });
-    poll.start();
-    action();
-    QCoreApplication::processEvents();
-    return seen;
-}
-
-}  // namespace
+#include "window_helpers.h"
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -76,14 +37,6 @@ class WindowTest : public QObject {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mods);
     }
     void focusByTab(QWidget* w) { w->setFocus(Qt::TabFocusReason); }
-    // Picks an entry the way the drop-down list does: open it, move, Enter.
-    static void pickFromList(Selector* box, const QString& entry) {
-        box->showPopup();
-        QAbstractItemView* list = box->view();
-        list->setCurrentIndex(list->model()->index(box->findText(entry), 0));
-        QTest::keyClick(list, Qt::Key_Return);
-        QVERIFY(!list->isVisible());
-    }
 
 private slots:
     void init() {
@@ -389,6 +342,10 @@ private slots:
                                       << "GT5" << false << "'GT5' ist kein gültiges Riemenprofil." << true;
         QTest::newRow("teeth") << "Edit3"
                                << "x" << false << "'x' ist kein gültiger Integerwert." << true;
+        QTest::newRow("NUL in a field") << "Edit3" << QStringLiteral("1") + QChar(u'\0') + QStringLiteral("6") << false
+                                        << QStringLiteral("'1") + QChar(u'\0') +
+                                               QStringLiteral("6' ist kein gültiger Integerwert.")
+                                        << true;
         QTest::newRow("markup stays text")
             << "Edit3"
             << "<b>1</b>" << false << "'<b>1</b>' ist kein gültiger Integerwert." << true;

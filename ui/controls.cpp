@@ -205,8 +205,9 @@ bool Frame::event(QEvent* event) {
 }
 
 void Frame::focusInEvent(QFocusEvent* event) {
-    // QGroupBox would pass the focus on to its first child.
-    QWidget::focusInEvent(event);
+    // Not QGroupBox's: that one passes the focus on to its first child.
+    event->accept();
+    update();
 }
 
 void Frame::keyPressEvent(QKeyEvent* event) {

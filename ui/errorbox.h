@@ -9,9 +9,15 @@
 class QWidget;
 
 // Raised by the window's calculation; ends the handler it happens in.
+// message() is the whole message: a field's text may hold a NUL, which
+// what() would cut off.
 class CalcError : public std::runtime_error {
 public:
-    explicit CalcError(const std::string& message) : std::runtime_error(message) {}
+    explicit CalcError(const std::string& message) : std::runtime_error(message), message_(message) {}
+    [[nodiscard]] const std::string& message() const noexcept { return message_; }
+
+private:
+    std::string message_;
 };
 
 // The program's title: the executable's file name without its folder, cut
@@ -34,6 +40,6 @@ void runHandler(QWidget* owner, Handler&& handler) {
     try {
         handler();
     } catch (const CalcError& error) {
-        showErrorBox(owner, QString::fromStdString(error.what()));
+        showErrorBox(owner, QString::fromStdString(error.message()));
     }
 }
