@@ -2,11 +2,16 @@
 // Start-up and end: one window, the event loop until it is closed.
 
 #include <QApplication>
+#include <QIcon>
 
 #include "Unit1.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    QIcon icon;  // the files load only when a size is drawn
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/icons/%1.png").arg(size));
+    QApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.talvero.Talvero"));
     TForm1 form;
     Form1 = &form;
     form.show();

@@ -14,7 +14,8 @@ cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           qt6-base-dev fonts-wine xvfb xauth xdotool x11-utils python3 python3-pyatspi at-spi2-core dbus
-          dbus-x11 imagemagick clang libclang-rt-14-dev clang-tidy clang-format)
+          dbus-x11 imagemagick clang libclang-rt-14-dev clang-tidy clang-format dpkg-dev desktop-file-utils
+          appstream file)
 
 install_missing() {
     local missing=()

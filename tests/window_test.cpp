@@ -84,6 +84,29 @@ private slots:
         }
     }
 
+    // Every input and button explains itself, with the values people use.
+    void tooltipsNameTheUsualValues_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QStringList>("mentions");
+        QTest::newRow("motor steps") << "Edit1" << QStringList{"200", "1,8°", "400", "0,9°"};
+        QTest::newRow("microstepping") << "ComboBox1" << QStringList{"64x", "256"};
+        QTest::newRow("lead screw") << "RadioButton1" << QStringList{"Gewindespindel"};
+        QTest::newRow("belt") << "RadioButton2" << QStringList{"Zahnriemen"};
+        QTest::newRow("pitch") << "Edit2" << QStringList{"pro Umdrehung", "TR8x8 hat 8"};
+        QTest::newRow("thread") << "ComboBox2" << QStringList{"Steigung"};
+        QTest::newRow("belt profile") << "ComboBox3" << QStringList{"GT2 hat 2 mm", "HTD-3M 3 mm"};
+        QTest::newRow("teeth") << "Edit3" << QStringList{"16", "20"};
+        QTest::newRow("Rechnen") << "Button1" << QStringList{"GRBL", "EstlCAM"};
+        QTest::newRow("X/Y") << "Button2" << QStringList{"X/Y"};
+        QTest::newRow("Z") << "Button3" << QStringList{"Z-Achse"};
+    }
+    void tooltipsNameTheUsualValues() {
+        QFETCH(QString, control);
+        QFETCH(QStringList, mentions);
+        const QString tip = form->findChild<QWidget*>(control)->toolTip();
+        for (const QString& m : mentions) QVERIFY2(tip.contains(m), qPrintable(control + QStringLiteral(": ") + tip));
+    }
+
     void tabRingVisitsEachTabStopOnce_data() {
         QTest::addColumn<bool>("leadScrew");
         QTest::addColumn<QStringList>("ring");
