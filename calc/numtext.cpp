@@ -25,6 +25,12 @@ std::size_t skipBlanks(std::string_view text, std::size_t i) {
     return i;
 }
 
+// Reads one optional '+' or '-' at i; true for '-'.
+bool readSign(std::string_view text, std::size_t& i) {
+    if (i >= text.size() || (text[i] != '+' && text[i] != '-')) return false;
+    return text[i++] == '-';
+}
+
 // 10^0 .. 10^27 are exact with a 64-bit significand (5^27 < 2^64).
 constexpr int kExactPowers = 28;
 constexpr auto kPowersOfTen = [] {
@@ -48,11 +54,7 @@ Result<std::int32_t> parseInteger(std::string_view text) {
     const auto fail = [text] { return quotedError(text, " ist kein gültiger Integerwert"); };
 
     std::size_t i = skipBlanks(text, 0);
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const bool negative = readSign(text, i);
     bool hex = false;
     if (i < text.size() && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
         hex = true;
@@ -82,11 +84,7 @@ Result<double> parseReal(std::string_view text) {
     const auto fail = [text] { return quotedError(text, " ist kein gültiger Gleitkommawert"); };
 
     std::size_t i = skipBlanks(text, 0);
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const bool negative = readSign(text, i);
 
     // The digits as one integer: the first 19 significant digits are kept
     // exactly (they fit 64 bits); later integer digits only scale, later
@@ -128,11 +126,7 @@ Result<double> parseReal(std::string_view text) {
 
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
-        bool exponentNegative = false;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-            exponentNegative = text[i] == '-';
-            ++i;
-        }
+        const bool exponentNegative = readSign(text, i);
         std::int64_t written = 0;
         for (; i < text.size() && isDigit(text[i]) && written < 500; ++i) written = written * 10 + (text[i] - '0');
         exponent += exponentNegative ? -written : written;
