@@ -8,10 +8,12 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+#include <cmath>
 
 #include "Unit1.h"
 #include "controls.h"
 #include "errorbox.h"
+#include "formfont.h"
 #include "window_helpers.h"
 
 class WindowTest : public QObject {
@@ -76,6 +78,32 @@ private slots:
         QCOMPARE(form->font().pixelSize(), 11);
         const QStringList microEntries{"1x", "2x", "4x", "8x", "16x", "32x"};
         for (int i = 0; i < microEntries.size(); ++i) QCOMPARE(selector("ComboBox1")->itemText(i), microEntries[i]);
+    }
+
+    // Without Tahoma the layout follows the line height of the font used.
+    void otherFontRescalesTheLayout() {
+        QFont big(QStringLiteral("DejaVu Sans"));
+        big.setPixelSize(22);
+        const int height = QFontMetrics(big).height();
+        QVERIFY(height != 13);
+        const auto scaled = [height](int v) { return static_cast<int>(std::lround(v * height / 13.0)); };
+        layOutForFont(*form, big, false);
+        QCOMPARE(form->size(), QSize(scaled(450), scaled(284)));
+        QCOMPARE(control<QGroupBox>("GroupBox1")->geometry(), QRect(scaled(4), scaled(4), scaled(357), scaled(165)));
+        QCOMPARE(button("Button3")->geometry(), QRect(scaled(367), scaled(115), scaled(75), scaled(25)));
+        auto* pitch = edit("Edit2");
+        QCOMPARE(pitch->pos(), QPoint(scaled(160), scaled(97)));
+        QCOMPARE(pitch->width(), scaled(49));
+        QCOMPARE(pitch->height(), pitch->sizeHint().height());  // edits take their height from the font
+        for (QLabel* label : form->findChildren<QLabel*>())
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+    }
+
+    void designedFamilyKeepsTheLayout() {
+        QFont tahoma = form->font();
+        layOutForFont(*form, tahoma, true);
+        QCOMPARE(form->size(), QSize(450, 284));
+        QCOMPARE(edit("Edit3")->geometry(), QRect(248, 124, 49, 21));
     }
 
     void labelsShowTheirWholeCaption() {

@@ -46,6 +46,10 @@ void applyDesignedFont(QWidget& form) {
     const bool designedFamily = tahomaAvailable();
     if (!designedFamily) font.setFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     font.setPixelSize(static_cast<int>(std::lround(font.pointSizeF() * 96.0 / 72.0)));
+    layOutForFont(form, font, designedFamily);
+}
+
+void layOutForFont(QWidget& form, const QFont& font, bool designedFamily) {
     form.setFont(font);
     const QList<QWidget*> controls = designedControls(form);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The window's font and the layout that depends on it.
 
+class QFont;
 class QWidget;
 
 // Gives form the font its description names (Tahoma 8 pt) as whole pixels
@@ -11,3 +12,7 @@ class QWidget;
 // scaled by height/13, edit fields and selectors taking their height from
 // the font. Labels grow to fit their caption.
 void applyDesignedFont(QWidget& form);
+
+// The layout step on its own: gives form the font and, unless the font is
+// of the designed family, rescales by its line height as above.
+void layOutForFont(QWidget& form, const QFont& font, bool designedFamily);
