@@ -18,10 +18,10 @@
 
 namespace {
 
-const char* const kControls[] = {"GroupBox1", "Label1",   "Label2",    "Label3",    "Label4",    "Label5",
-                                 "Label6",    "ComboBox1", "Edit1",    "RadioGroup1", "RadioButton1", "RadioButton2",
-                                 "Edit2",     "ComboBox2", "ComboBox3", "Edit3",    "GroupBox2", "Memo1",
-                                 "GroupBox3", "Memo2",    "Button1",   "Button2",   "Button3"};
+const char* const kControls[] = {"GroupBox1", "Label1",    "Label2",    "Label3",      "Label4",       "Label5",
+                                 "Label6",    "ComboBox1", "Edit1",     "RadioGroup1", "RadioButton1", "RadioButton2",
+                                 "Edit2",     "ComboBox2", "ComboBox3", "Edit3",       "GroupBox2",    "Memo1",
+                                 "GroupBox3", "Memo2",     "Button1",   "Button2",     "Button3"};
 const char* const kSelectors[] = {"ComboBox1", "ComboBox2", "ComboBox3"};
 const QString kTyped = QStringLiteral("0123456789.,+-eExX$ TRtrMGHDgtä€ ");
 const Qt::Key kSpecialKeys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Left,
@@ -46,11 +46,12 @@ QStringList oddTexts() {
 QString lines(const std::string& a) { return QString::fromStdString(a) + u'\n'; }
 
 // QCOMPARE with the event's context, so that a failure names seed and event.
-#define CHECK_EQUAL(actual, expected)                                                                          \
-    QVERIFY2((actual) == (expected), qPrintable(context + QStringLiteral(": ") + QStringLiteral(#actual) +    \
-                                                QStringLiteral(" is '%1', expected '%2'")                    \
-                                                    .arg(QString::fromLatin1((actual).toUtf8().toPercentEncoding(" '")), \
-                                                         QString::fromLatin1((expected).toUtf8().toPercentEncoding(" '")))))
+#define CHECK_EQUAL(actual, expected)                                                            \
+    QVERIFY2((actual) == (expected),                                                             \
+             qPrintable(context + QStringLiteral(": ") + QStringLiteral(#actual) +               \
+                        QStringLiteral(" is '%1', expected '%2'")                                \
+                            .arg(QString::fromLatin1((actual).toUtf8().toPercentEncoding(" '")), \
+                                 QString::fromLatin1((expected).toUtf8().toPercentEncoding(" '")))))
 
 }  // namespace
 
