@@ -73,9 +73,10 @@ lint() {
     [ -f build-fuzz/compile_commands.json ] || CXX=clang++ configure_and_build build-fuzz -DTALVERO_FUZZ=ON \
         -DTALVERO_BUILD_UI=OFF -DTALVERO_BUILD_BENCH=OFF -DTALVERO_BUILD_TESTS=OFF
     git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+    # clang-tidy counts the warnings it hid in system headers; only findings matter.
     git ls-files 'calc/*.cpp' 'ui/*.cpp' 'tools/*.cpp' 'tests/*.cpp' 'bench/*.cpp' 'Talvero.cpp' |
-        xargs -P 2 -n 4 clang-tidy -p build --quiet
-    git ls-files 'fuzz/*.cpp' | xargs clang-tidy -p build-fuzz --quiet
+        xargs -P 2 -n 4 clang-tidy -p build --quiet 2>&1 | { grep -v 'warnings generated\.$' || true; }
+    git ls-files 'fuzz/*.cpp' | xargs clang-tidy -p build-fuzz --quiet 2>&1 | { grep -v 'warnings generated\.$' || true; }
     echo "lint: clang-format and clang-tidy clean"
 }
 
