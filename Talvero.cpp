@@ -3,19 +3,24 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QTimer>
 
 #include "Unit1.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(TALVERO_VERSION));
-    QIcon icon;  // the files load only when a size is drawn
-    for (const int size : {16, 24, 32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/icons/%1.png").arg(size));
-    QApplication::setWindowIcon(icon);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.talvero.Talvero"));
     TForm1 form;
     Form1 = &form;
     form.show();
+    // Decoding the icon images would hold up the window by a few
+    // milliseconds: it follows as the first thing the event loop does.
+    QTimer::singleShot(0, [] {
+        QIcon icon;
+        for (const int size : {16, 24, 32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/icons/%1.png").arg(size));
+        QApplication::setWindowIcon(icon);
+    });
     const int status = QApplication::exec();
     Form1 = nullptr;
     return status;

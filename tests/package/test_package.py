@@ -10,6 +10,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from session import Session, X11  # noqa: E402
@@ -69,8 +70,13 @@ def main(build_dir):
             check("installed program maps its window", app.poll() is None)
             wm_class = run("xprop", "-id", str(window), "WM_CLASS", env=session.env).stdout
             check("window class matches the desktop entry", '"Talvero"' in wm_class, wm_class)
-            icon = run("xprop", "-id", str(window), "_NET_WM_ICON", env=session.env).stdout
-            check("window shows the icon", "not found" not in icon and "Icon" in icon, icon[:200])
+            deadline = time.monotonic() + 10  # the icon follows right after the window
+            while True:
+                icon = run("xprop", "-id", str(window), "_NET_WM_ICON", env=session.env).stdout
+                if "Icon" in icon or time.monotonic() > deadline:
+                    break
+                time.sleep(0.05)
+            check("window shows the icon", "Icon" in icon, icon[:200])
             x.close_window(window)
             check("installed program ends when closed", app.wait(timeout=10) == 0)
 
