@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-          qt6-base-dev fonts-wine xvfb xauth xdotool x11-utils python3 python3-pyatspi at-spi2-core dbus
+          qt6-base-dev fonts-wine fonts-dejavu-core xvfb xauth xdotool x11-utils python3 python3-pyatspi at-spi2-core dbus
           dbus-x11 imagemagick clang libclang-rt-14-dev clang-tidy clang-format dpkg-dev desktop-file-utils
           appstream file)
 
