@@ -12,14 +12,18 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-packages=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-          qt6-base-dev fonts-wine fonts-dejavu-core xvfb xauth xdotool x11-utils python3 python3-pyatspi at-spi2-core dbus
-          dbus-x11 imagemagick clang libclang-rt-14-dev clang-tidy clang-format dpkg-dev desktop-file-utils
-          appstream file)
+# What each command needs on top of what building and running the window
+# needs. Each command installs only its own groups.
+pkgs_run=(cmake ninja-build g++ pkg-config qt6-base-dev nlohmann-json3-dev fonts-wine)
+pkgs_unit=(libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-utils
+           python3 python3-pyatspi at-spi2-core dbus dbus-x11 imagemagick dpkg-dev desktop-file-utils appstream file)
+pkgs_clang=(clang libclang-rt-14-dev)
+pkgs_lint=(clang-tidy clang-format)
 
+# install_missing PACKAGE...: installs those of the packages that are missing.
 install_missing() {
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -38,18 +42,27 @@ configure_and_build() {
     cmake --build "$dir" -j 2
 }
 
+# The window alone: no tests, no benchmarks, so nothing else needs installing.
+run() {
+    configure_and_build build -DTALVERO_BUILD_TESTS=OFF -DTALVERO_BUILD_BENCH=OFF "$@"
+    exec build/bin/Talvero
+}
+
 unit() {
-    configure_and_build build "$@"
+    install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}"
+    configure_and_build build -DTALVERO_BUILD_TESTS=ON -DTALVERO_BUILD_BENCH=ON "$@"
     ctest --test-dir build --output-on-failure -j 2
 }
 
 sanitize() {
+    install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}"
     configure_and_build build-asan -DTALVERO_SANITIZE=ON -DTALVERO_BUILD_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-asan --output-on-failure -j 2
 }
 
 fuzz() {
+    install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_clang[@]}"
     CXX=clang++ configure_and_build build-fuzz -DTALVERO_FUZZ=ON -DTALVERO_BUILD_UI=OFF \
         -DTALVERO_BUILD_BENCH=OFF -DTALVERO_BUILD_TESTS=OFF
     local work
@@ -69,6 +82,7 @@ fuzz() {
 }
 
 lint() {
+    install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_clang[@]}" "${pkgs_lint[@]}"
     [ -f build/compile_commands.json ] || configure_and_build build
     [ -f build-fuzz/compile_commands.json ] || CXX=clang++ configure_and_build build-fuzz -DTALVERO_FUZZ=ON \
         -DTALVERO_BUILD_UI=OFF -DTALVERO_BUILD_BENCH=OFF -DTALVERO_BUILD_TESTS=OFF
@@ -80,14 +94,13 @@ lint() {
     echo "lint: clang-format and clang-tidy clean"
 }
 
-install_missing
 case "${1:-test}" in
-    build) shift; configure_and_build build "$@" ;;
+    build) shift; install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}"; configure_and_build build "$@" ;;
     unit) shift; unit "$@" ;;
     sanitize) sanitize ;;
     fuzz) fuzz ;;
     lint) lint ;;
     test) unit; sanitize; fuzz; lint ;;
-    run) shift; configure_and_build build "$@"; exec build/bin/Talvero ;;
+    run) shift; install_missing "${pkgs_run[@]}"; run "$@" ;;
     *) echo "usage: $0 [test|unit|sanitize|fuzz|lint|run|build]" >&2; exit 2 ;;
 esac
