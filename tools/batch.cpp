@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -218,7 +219,7 @@ std::string tooLongAnswer(std::size_t maxLineBytes) {
 }
 
 BatchEnd runBatch(BatchStream& stream, std::size_t maxLineBytes) {
-    std::vector<char> chunk(kChunkBytes);
+    const auto chunk = std::make_unique_for_overwrite<char[]>(kChunkBytes);
     std::vector<char> line;  // the current line, while it is within the cap
     bool tooLong = false;    // the current line is past the cap; the rest is skipped
     std::string pending;     // answers not yet written
@@ -259,10 +260,10 @@ BatchEnd runBatch(BatchStream& stream, std::size_t maxLineBytes) {
     for (;;) {
         // Whoever waits for an answer gets it before the next read blocks.
         if (!flush()) return BatchEnd::WriteFailed;
-        const auto got = stream.read(chunk.data(), chunk.size());
+        const auto got = stream.read(chunk.get(), kChunkBytes);
         if (got < 0) return BatchEnd::ReadFailed;
         if (got == 0) break;
-        const char* p = chunk.data();
+        const char* p = chunk.get();
         const char* const end = p + got;
         while (p != end) {
             const auto* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
