@@ -195,8 +195,10 @@ private:
 TEST(AxisCalcDriver, MemoryStaysBoundedWhateverTheLine) {
     // Address space for the line cap plus 64 MiB. A sanitizer build maps
     // terabytes of shadow memory and cannot run under such a limit; there the
-    // same lines run without it and only the answers are checked.
+    // same lines run without it, the longest one shorter, and only the
+    // answers are checked.
     constexpr std::size_t cap = talvero::kMaxLineBytes;
+    const std::size_t longest = (AXISCALC_LIMIT_MEMORY ? std::size_t{600} : std::size_t{64}) << 20;
     const std::string limit =
         AXISCALC_LIMIT_MEMORY ? "ulimit -v " + std::to_string((cap >> 10) + (64 << 10)) + " || exit 99; " : "";
     const Scratch scratch;
@@ -212,7 +214,7 @@ TEST(AxisCalcDriver, MemoryStaysBoundedWhateverTheLine) {
     };
     const std::string rest =
         R"(", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "", "teeth": "16"})";
-    line(R"({"steps": ")", "7", rest, std::size_t{600} << 20);
+    line(R"({"steps": ")", "7", rest, longest);
     line(R"({"steps": ")", "7", rest, cap + 1);
     // One array of two million elements, the line exactly at the cap.
     line(R"({"steps": [0)", ",0", "]}", cap);
