@@ -14,10 +14,12 @@ cd "$(dirname "$0")"
 
 # What each command needs on top of what building and running the window
 # needs. Each command installs only its own groups.
-pkgs_run=(cmake ninja-build g++ pkg-config qt6-base-dev nlohmann-json3-dev fonts-wine)
+pkgs_run=(cmake ninja-build g++ qt6-base-dev nlohmann-json3-dev fonts-wine)
 pkgs_unit=(libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-utils
-           python3 python3-pyatspi at-spi2-core dbus dbus-x11 imagemagick dpkg-dev desktop-file-utils appstream file)
-pkgs_clang=(clang libclang-rt-14-dev)
+           python3 python3-pyatspi at-spi2-core dbus dbus-x11 imagemagick dpkg-dev desktop-file-utils appstream file
+           lintian)
+# clang, and after it install_clang_runtime.
+pkgs_clang=(clang)
 pkgs_lint=(clang-tidy clang-format)
 
 # install_missing PACKAGE...: installs those of the packages that are missing.
@@ -32,6 +34,12 @@ install_missing() {
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# install_clang_runtime: the sanitizer and libFuzzer runtime of the installed
+# clang's version (libclang-rt-14-dev on Debian 12).
+install_clang_runtime() {
+    install_missing "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
 }
 
 # configure_and_build DIR [cmake options...]
@@ -63,6 +71,7 @@ sanitize() {
 
 fuzz() {
     install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_clang[@]}"
+    install_clang_runtime
     CXX=clang++ configure_and_build build-fuzz -DTALVERO_FUZZ=ON -DTALVERO_BUILD_UI=OFF \
         -DTALVERO_BUILD_BENCH=OFF -DTALVERO_BUILD_TESTS=OFF
     local work
@@ -83,6 +92,7 @@ fuzz() {
 
 lint() {
     install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_clang[@]}" "${pkgs_lint[@]}"
+    install_clang_runtime
     [ -f build/compile_commands.json ] || configure_and_build build
     [ -f build-fuzz/compile_commands.json ] || CXX=clang++ configure_and_build build-fuzz -DTALVERO_FUZZ=ON \
         -DTALVERO_BUILD_UI=OFF -DTALVERO_BUILD_BENCH=OFF -DTALVERO_BUILD_TESTS=OFF
