@@ -1,9 +1,9 @@
 #include "axis.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 
+#include "extended.h"
 #include "numtext.h"
 
 namespace talvero {
@@ -11,7 +11,8 @@ namespace talvero {
 namespace {
 
 constexpr std::array<int, 6> kMicrostepping{1, 2, 4, 8, 16, 32};
-constexpr std::array<Extended, 2> kBeltPitch{3.0L, 2.0L};  // HTD-3M, GT2: mm per tooth
+constexpr std::array<Extended, 2> kBeltPitch{Extended::fromInteger(3),
+                                             Extended::fromInteger(2)};  // HTD-3M, GT2: mm per tooth
 constexpr int kMaxTypedFactor = 256;
 
 CalcFailure failure(std::string message, bool cleared) { return CalcFailure{std::move(message), cleared}; }
@@ -52,10 +53,10 @@ Result<int, Error> microstepping(const AxisData& axis) {
 
 // n / divisor with the floating-point errors a calculation can end in.
 Result<double, Error> quotient(std::int32_t n, Extended divisor) {
-    if (divisor == 0) return Error{n == 0 ? "Ungültige Gleitkommaoperation" : "Gleitkommadivision durch Null"};
-    const Extended q = static_cast<Extended>(n) / divisor;
+    if (divisor.isZero()) return Error{n == 0 ? "Ungültige Gleitkommaoperation" : "Gleitkommadivision durch Null"};
+    const Extended q = divide(Extended::fromInteger(static_cast<std::uint64_t>(n)), divisor);
     if (overflowsDouble(q)) return Error{"Gleitkommaüberlauf"};
-    return static_cast<double>(q);
+    return toDouble(q);
 }
 
 AxisLines lines(double spmm, std::int32_t spu, double mmpu) {
@@ -76,7 +77,7 @@ Result<AxisLines, CalcFailure> calculate(const AxisData& axis) {
     // From here on the result boxes are empty.
     const std::int32_t n = msteps.value() * factor.value();  // at most 65535 * 256: exact
     if (axis.drive == Drive::LeadScrew) {
-        const auto spmm = quotient(n, steigung.value());
+        const auto spmm = quotient(n, Extended::fromDouble(steigung.value()));
         if (!spmm) return failure(spmm.error().message, true);
         return lines(spmm.value(), n, steigung.value());
     }
@@ -85,10 +86,11 @@ Result<AxisLines, CalcFailure> calculate(const AxisData& axis) {
         return failure(quotedError(axis.beltText, " ist kein gültiges Riemenprofil").message, true);
     const auto pullyz = inRange(axis.teeth, 255);
     if (!pullyz) return failure(pullyz.error().message, true);
-    const Extended d = static_cast<Extended>(pullyz.value()) * kBeltPitch[static_cast<std::size_t>(axis.beltIndex)];
+    const Extended d = multiply(Extended::fromInteger(static_cast<std::uint64_t>(pullyz.value())),
+                                kBeltPitch[static_cast<std::size_t>(axis.beltIndex)]);
     const auto spmm = quotient(n, d);
     if (!spmm) return failure(spmm.error().message, true);
-    return lines(spmm.value(), n, static_cast<double>(d));
+    return lines(spmm.value(), n, toDouble(d));
 }
 
 }  // namespace talvero

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "extended.h"
+
 namespace talvero {
 
 namespace {
@@ -29,23 +31,6 @@ std::size_t skipBlanks(std::string_view text, std::size_t i) {
 bool readSign(std::string_view text, std::size_t& i) {
     if (i >= text.size() || (text[i] != '+' && text[i] != '-')) return false;
     return text[i++] == '-';
-}
-
-// 10^0 .. 10^27 are exact with a 64-bit significand (5^27 < 2^64).
-constexpr int kExactPowers = 28;
-constexpr auto kPowersOfTen = [] {
-    std::array<Extended, kExactPowers> powers{};
-    Extended p = 1;
-    for (auto& entry : powers) {
-        entry = p;
-        p *= 10;
-    }
-    return powers;
-}();
-
-Extended powerOfTen(std::int64_t exponent) {
-    if (exponent < kExactPowers) return kPowersOfTen[static_cast<std::size_t>(exponent)];
-    return std::pow(Extended{10}, static_cast<Extended>(exponent));
 }
 
 }  // namespace
@@ -135,15 +120,10 @@ Result<double> parseReal(std::string_view text) {
     if (i != text.size()) return fail();
 
     if (mantissa == 0) return negative ? -0.0 : 0.0;
-    Extended value = static_cast<Extended>(mantissa);
-    if (exponent > 0) {
-        value *= powerOfTen(exponent);
-    } else if (exponent < 0) {
-        value /= powerOfTen(-exponent);  // a power beyond the range is infinite: the value becomes 0
-    }
-    if (std::isinf(value)) return fail();
-    if (overflowsDouble(value)) return Error{"Gleitkommaüberlauf"};
-    const auto stored = static_cast<double>(value);
+    const auto value = decimalValue(mantissa, exponent);
+    if (!value) return fail();
+    if (overflowsDouble(*value)) return Error{"Gleitkommaüberlauf"};
+    const double stored = toDouble(*value);
     return negative ? -stored : stored;
 }
 

@@ -5,31 +5,12 @@
 // regional settings can never change a result.
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 
 #include "result.h"
 
 namespace talvero {
-
-// The arithmetic of a calculation and the value of a real text are formed
-// with a 64-bit significand, as the results users compare against were made
-// that way (x87 extended precision). On x86-64 with GCC or Clang
-// `long double` is exactly that format. A platform whose `long double` is
-// narrower (MSVC, ARM) or wider (IEEE quad on AArch64 Linux) would round
-// differently in the last bit and, through the double rounding to a double,
-// occasionally in a printed digit; rather than differ silently the build
-// stops there.
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "Talvero needs a long double with a 64-bit significand (x87 extended)");
-
-// True when value, stored as a double, would become infinite: from half an
-// ulp above DBL_MAX on (that tie goes to the even neighbour, infinity).
-[[nodiscard]] constexpr bool overflowsDouble(Extended value) {
-    return value >= 0x1p1024L - 0x1p970L || value <= -(0x1p1024L - 0x1p970L);
-}
 
 // Integer conversion.
 // Accepts: leading U+0020 blanks (no other white space), one optional '+' or
