@@ -29,8 +29,9 @@ namespace talvero {
 // optional '.' and further digits (either run may be empty, but not both
 // together with the '.': "." reads as 0), then optionally 'E'/'e', an
 // optional sign and exponent digits (which may be missing: "2e" is 2).
-// Exponent digits are read until their value reaches 500; a digit after that
-// point is not read and makes the text fail ("1e500" reads, "1e5000" fails).
+// Exponent digits are read until their value reaches kExponentCap (500); a
+// digit after that point is not read and makes the text fail ("1e500"
+// reads, "1e5000" fails).
 // Trailing U+0020 blanks are skipped, then the text must end.
 // The value is formed with a 64-bit significand; beyond that format's range
 // (about 1.19e4932) the text fails with
@@ -39,6 +40,7 @@ namespace talvero {
 // becomes 0 or the nearest tiny double without error.
 // Linear in the length of the text.
 [[nodiscard]] Result<double> parseReal(std::string_view text);
+inline constexpr int kExponentCap = 500;
 
 // Fixed formatting with three decimals and at most ten significant digits.
 // The rounding (half away from zero) is decided on the value's expansion to
@@ -51,5 +53,10 @@ namespace talvero {
 // Infinities and NaN, which no calculation produces, give "INF", "-INF" and
 // "NAN".
 [[nodiscard]] std::string formatFixed(double value);
+
+// formatFixed(value) appended to out, without a string of its own.
+void appendFixed(std::string& out, double value);
+// The longest text formatFixed gives ("-1.797693135E308").
+inline constexpr std::size_t kMaxFixedLength = 16;
 
 }  // namespace talvero

@@ -32,4 +32,16 @@ struct QuotientRemainder {
     return {static_cast<std::uint64_t>(dividend / divisor), static_cast<std::uint64_t>(dividend % divisor)};
 }
 
+// value ÷ 2^shift rounded to nearest, ties to even. Preconditions:
+// 0 < shift < 128, and the result fits 64 bits.
+[[nodiscard]] inline std::uint64_t shiftRightToNearestEven(U128 value, int shift) {
+    const auto v = (static_cast<unsigned __int128>(value.high) << 64) | value.low;
+    const auto one = static_cast<unsigned __int128>(1);
+    auto quotient = static_cast<std::uint64_t>(v >> shift);
+    const auto remainder = v & ((one << shift) - 1);
+    const auto half = one << (shift - 1);
+    if (remainder > half || (remainder == half && (quotient & 1) != 0)) ++quotient;
+    return quotient;
+}
+
 }  // namespace talvero::wide
