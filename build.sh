@@ -74,7 +74,7 @@ fuzz() {
     install_clang_runtime
     CXX=clang++ configure_and_build build-fuzz -DTALVERO_FUZZ=ON -DTALVERO_BUILD_UI=OFF \
         -DTALVERO_BUILD_BENCH=OFF -DTALVERO_BUILD_TESTS=OFF
-    local work
+    local work failed=() passed=0
     work=$(mktemp -d)
     trap 'rm -rf "$work"' RETURN
     # target:runs[:seconds]. The differential check of the arithmetic runs
@@ -82,19 +82,26 @@ fuzz() {
     # minutes at most.
     local spec target runs seconds
     for spec in fuzz_integer:1000000 fuzz_real:1000000 fuzz_format:1000000 fuzz_calc:1000000 \
-        fuzz_extended:10000000:0; do
+        fuzz_driver:1000000 fuzz_extended:10000000:0; do
         IFS=: read -r target runs seconds <<<"$spec"
-        mkdir -p "$work/$target"
-        # New inputs go to the scratch folder; the checked-in seeds stay as they are.
-        (cd "$work" && "$OLDPWD/build-fuzz/bin/$target" -runs="$runs" -max_total_time="${seconds:-120}" \
-            -print_final_stats=1 "$work/$target" "$OLDPWD/fuzz/corpus/$target") 2>&1 |
-            grep -E 'Done|stat::number_of_executed_units|ERROR|property' || true
-        if ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* >/dev/null 2>&1; then
-            echo "fuzz: $target found a failing input" >&2
-            return 1
+        # New inputs go to the scratch folder, the checked-in seeds stay as
+        # they are; findings (crash-, leak-, timeout-, oom-) are kept.
+        local artifacts=build-fuzz/artifacts/$target status=0
+        rm -rf "$artifacts" && mkdir -p "$artifacts" "$work/$target"
+        build-fuzz/bin/$target -runs="$runs" -max_total_time="${seconds:-120}" -print_final_stats=1 \
+            -artifact_prefix="$artifacts/" "$work/$target" "fuzz/corpus/$target" >"$work/$target.log" 2>&1 || status=$?
+        grep -E 'Done|stat::number_of_executed_units|ERROR|property' "$work/$target.log" || true
+        local findings
+        findings=$(find "$artifacts" -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*')
+        if [ "$status" -ne 0 ] || [ -n "$findings" ]; then
+            echo "fuzz: $target failed (exit $status); findings in $artifacts/" >&2
+            failed+=("$target")
+        else
+            passed=$((passed + 1))
         fi
     done
-    echo "fuzz: 5 passed, 0 failed"
+    echo "fuzz: $passed passed, ${#failed[@]} failed${failed:+ (${failed[*]})}"
+    [ ${#failed[@]} -eq 0 ]
 }
 
 lint() {

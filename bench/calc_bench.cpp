@@ -111,7 +111,7 @@ void BM_DriverLongField(benchmark::State& state) {
     const std::string line = R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": ")" +
                              std::string(static_cast<std::size_t>(state.range(0)), '7') +
                              R"(,", "drive": "belt", "belt": 0, "beltText": "HTD-3M", "teeth": "16"})";
-    for (auto _ : state) benchmark::DoNotOptimize(answerLine(line));
+    for (auto _ : state) benchmark::DoNotOptimize(talvero::answerLine(line));
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_DriverLongField)->RangeMultiplier(32)->Range(8, 1 << 20)->Complexity(benchmark::oN);
