@@ -21,11 +21,16 @@ std::vector<std::string> runDriver(const std::string& input) {
     const auto in = dir / "in.jsonl";
     const auto out = dir / "out.jsonl";
     std::ofstream(in, std::ios::binary) << input;
-    const std::string command = std::string("'") + AXISCALC_PATH + "' < '" + in.string() + "' > '" + out.string() + "'";
+    // Redirection first and double quotes: read alike by sh and by cmd.exe,
+    // which would strip the quotes around a command that starts with one.
+    const std::string command =
+        "< \"" + in.string() + "\" \"" + std::string(AXISCALC_PATH) + "\" > \"" + out.string() + "\"";
     EXPECT_EQ(std::system(command.c_str()), 0);
-    std::ifstream result(out, std::ios::binary);
     std::vector<std::string> lines;
-    for (std::string line; std::getline(result, line);) lines.push_back(line);
+    {
+        std::ifstream result(out, std::ios::binary);  // closed before removal: Windows keeps open files
+        for (std::string line; std::getline(result, line);) lines.push_back(line);
+    }
     std::filesystem::remove_all(dir);
     return lines;
 }
