@@ -5,7 +5,7 @@
 #   ./build.sh test      every check: unit, sanitize, fuzz and lint below
 #   ./build.sh unit      builds and runs the test suite (build/)
 #   ./build.sh sanitize  the test suite under ASan + UBSan (build-asan/)
-#   ./build.sh fuzz      each libFuzzer target for 10^6 inputs (build-fuzz/)
+#   ./build.sh fuzz      each libFuzzer target for 10^6 inputs, the arithmetic check for 10^7 (build-fuzz/)
 #   ./build.sh lint      clang-format and clang-tidy over our sources
 #   ./build.sh windows   cross-builds for Windows and runs the suite under wine (build-win/)
 #   ./build.sh build     builds only
@@ -15,10 +15,12 @@ cd "$(dirname "$0")"
 
 # What each command needs on top of what building and running the window
 # needs. Each command installs only its own groups.
-pkgs_run=(cmake ninja-build g++ pkg-config qt6-base-dev nlohmann-json3-dev fonts-wine)
+pkgs_run=(cmake ninja-build g++ qt6-base-dev nlohmann-json3-dev fonts-wine)
 pkgs_unit=(libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-utils
-           python3 python3-pyatspi at-spi2-core dbus dbus-x11 imagemagick dpkg-dev desktop-file-utils appstream file)
-pkgs_clang=(clang libclang-rt-14-dev)
+           python3 python3-pyatspi at-spi2-core dbus dbus-x11 imagemagick dpkg-dev desktop-file-utils appstream file
+           lintian)
+# clang, and after it install_clang_runtime.
+pkgs_clang=(clang)
 pkgs_lint=(clang-tidy clang-format)
 # Windows: cross compiler, Qt's source package (dpkg-dev), wine, the installer
 # and zip tools, GoogleTest's sources, and an X server for the window tests.
@@ -37,6 +39,12 @@ install_missing() {
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# install_clang_runtime: the sanitizer and libFuzzer runtime of the installed
+# clang's version (libclang-rt-14-dev on Debian 12).
+install_clang_runtime() {
+    install_missing "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
 }
 
 # configure_and_build DIR [cmake options...]
@@ -68,26 +76,42 @@ sanitize() {
 
 fuzz() {
     install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_clang[@]}"
+    install_clang_runtime
     CXX=clang++ configure_and_build build-fuzz -DTALVERO_FUZZ=ON -DTALVERO_BUILD_UI=OFF \
         -DTALVERO_BUILD_BENCH=OFF -DTALVERO_BUILD_TESTS=OFF
-    local work
+    local work failed=() passed=0
     work=$(mktemp -d)
     trap 'rm -rf "$work"' RETURN
-    for target in fuzz_integer fuzz_real fuzz_format fuzz_calc; do
-        mkdir -p "$work/$target"
-        # New inputs go to the scratch folder; the checked-in seeds stay as they are.
-        (cd "$work" && "$OLDPWD/build-fuzz/bin/$target" -runs=1000000 -max_total_time=120 -print_final_stats=1 \
-            "$work/$target" "$OLDPWD/fuzz/corpus/$target") 2>&1 | grep -E 'Done|stat::number_of_executed_units|ERROR|property' || true
-        if ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* >/dev/null 2>&1; then
-            echo "fuzz: $target found a failing input" >&2
-            return 1
+    # target:runs[:seconds]. The differential check of the arithmetic runs
+    # all its 10^7 inputs (0: no time limit); the others stop after two
+    # minutes at most.
+    local spec target runs seconds
+    for spec in fuzz_integer:1000000 fuzz_real:1000000 fuzz_format:1000000 fuzz_calc:1000000 \
+        fuzz_driver:1000000 fuzz_extended:10000000:0; do
+        IFS=: read -r target runs seconds <<<"$spec"
+        # New inputs go to the scratch folder, the checked-in seeds stay as
+        # they are; findings (crash-, leak-, timeout-, oom-) are kept.
+        local artifacts=build-fuzz/artifacts/$target status=0
+        rm -rf "$artifacts" && mkdir -p "$artifacts" "$work/$target"
+        build-fuzz/bin/$target -runs="$runs" -max_total_time="${seconds:-120}" -print_final_stats=1 \
+            -artifact_prefix="$artifacts/" "$work/$target" "fuzz/corpus/$target" >"$work/$target.log" 2>&1 || status=$?
+        grep -E 'Done|stat::number_of_executed_units|ERROR|property' "$work/$target.log" || true
+        local findings
+        findings=$(find "$artifacts" -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*')
+        if [ "$status" -ne 0 ] || [ -n "$findings" ]; then
+            echo "fuzz: $target failed (exit $status); findings in $artifacts/" >&2
+            failed+=("$target")
+        else
+            passed=$((passed + 1))
         fi
     done
-    echo "fuzz: 4 passed, 0 failed"
+    echo "fuzz: $passed passed, ${#failed[@]} failed${failed:+ (${failed[*]})}"
+    [ ${#failed[@]} -eq 0 ]
 }
 
 lint() {
     install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_clang[@]}" "${pkgs_lint[@]}"
+    install_clang_runtime
     [ -f build/compile_commands.json ] || configure_and_build build
     [ -f build-fuzz/compile_commands.json ] || CXX=clang++ configure_and_build build-fuzz -DTALVERO_FUZZ=ON \
         -DTALVERO_BUILD_UI=OFF -DTALVERO_BUILD_BENCH=OFF -DTALVERO_BUILD_TESTS=OFF
