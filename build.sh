@@ -135,7 +135,7 @@ windows() {
     cmake --build build-win/linux -j 2 --target axiscalc
     cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
-        -DTALVERO_BUILD_BENCH=OFF -DTALVERO_LINUX_DRIVER="$(find "$PWD/build-win/linux/bin" -name '*axiscalc')" "$@"
+        -DTALVERO_BUILD_BENCH=OFF -DTALVERO_LINUX_DRIVER="$PWD/build-win/linux/bin/talvero-axiscalc" "$@"
     cmake --build build-win -j 2
     ctest --test-dir build-win --output-on-failure -j 2
 }

@@ -17,9 +17,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wine_run  # noqa: E402
 
-# Large exponents: mingw's powl differs from glibc's in the last digits, so
-# until the driver computes powers of ten exactly those pitch texts stay out.
-GENERATOR_ARGS = ["--seed", "20261216", "--count", "3000", "--no-large-exponents"]
+# Large exponents included: the arithmetic is our own, not the C library's.
+GENERATOR_ARGS = ["--seed", "20261216", "--count", "3000"]
 
 START = (b'{"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", '
          b'"belt": 0, "beltText": "HTD-3M", "teeth": "16"}')
