@@ -24,6 +24,7 @@ VIAddVersionKey /LANG=1033 "ProductName" "Talvero"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileDescription" "Talvero Setup"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "Talvero developers"
 
 !include "${FILES}"
 
