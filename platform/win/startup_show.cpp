@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
-
 #include <windows.h>
 
 namespace {
@@ -20,12 +19,9 @@ Qt::WindowStates startupShowState() {
         case SW_SHOWMINIMIZED:
         case SW_MINIMIZE:
         case SW_SHOWMINNOACTIVE:
-        case SW_FORCEMINIMIZE:
-            return Qt::WindowMinimized;
-        case SW_SHOWMAXIMIZED:
-            return Qt::WindowMaximized;
-        default:
-            return Qt::WindowNoState;
+        case SW_FORCEMINIMIZE: return Qt::WindowMinimized;
+        case SW_SHOWMAXIMIZED: return Qt::WindowMaximized;
+        default: return Qt::WindowNoState;
     }
 }
 
