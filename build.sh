@@ -7,6 +7,7 @@
 #   ./build.sh sanitize  the test suite under ASan + UBSan (build-asan/)
 #   ./build.sh fuzz      each libFuzzer target for 10^6 inputs, the arithmetic check for 10^7 (build-fuzz/)
 #   ./build.sh lint      clang-format and clang-tidy over our sources
+#   ./build.sh windows   cross-builds for Windows and runs the suite under wine (build-win/)
 #   ./build.sh build     builds only
 # Extra arguments after unit, build or run go to CMake.
 set -euo pipefail
@@ -21,6 +22,10 @@ pkgs_unit=(libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xau
 # clang, and after it install_clang_runtime.
 pkgs_clang=(clang)
 pkgs_lint=(clang-tidy clang-format)
+# Windows: cross compiler, Qt's source package (dpkg-dev), wine, the installer
+# and zip tools, GoogleTest's sources, and an X server for the window tests.
+pkgs_windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine64 nsis zip dpkg-dev perl
+              googletest python3 xvfb xauth xdotool x11-utils openbox imagemagick)
 
 # install_missing PACKAGE...: installs those of the packages that are missing.
 install_missing() {
@@ -118,13 +123,31 @@ lint() {
     echo "lint: clang-format and clang-tidy clean"
 }
 
+# Qt for Windows is built once per machine (cached, see cmake/build-qt-windows.sh);
+# a Linux driver is built beside, to compare answers with.
+windows() {
+    install_missing "${pkgs_run[@]}" "${pkgs_windows[@]}"
+    nice -n 10 cmake/build-qt-windows.sh
+    local qt
+    qt=$(cmake/build-qt-windows.sh --prefix)
+    cmake -S . -B build-win/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVERO_BUILD_UI=OFF \
+        -DTALVERO_BUILD_TESTS=OFF -DTALVERO_BUILD_BENCH=OFF
+    cmake --build build-win/linux -j 2 --target axiscalc
+    cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
+        -DTALVERO_BUILD_BENCH=OFF -DTALVERO_LINUX_DRIVER="$PWD/build-win/linux/bin/talvero-axiscalc" "$@"
+    cmake --build build-win -j 2
+    ctest --test-dir build-win --output-on-failure -j 2
+}
+
 case "${1:-test}" in
     build) shift; install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}"; configure_and_build build "$@" ;;
     unit) shift; unit "$@" ;;
     sanitize) sanitize ;;
     fuzz) fuzz ;;
     lint) lint ;;
-    test) unit; sanitize; fuzz; lint ;;
+    windows) shift; windows "$@" ;;
+    test) unit; sanitize; fuzz; lint; windows ;;
     run) shift; install_missing "${pkgs_run[@]}"; run "$@" ;;
-    *) echo "usage: $0 [test|unit|sanitize|fuzz|lint|run|build]" >&2; exit 2 ;;
+    *) echo "usage: $0 [test|unit|sanitize|fuzz|lint|windows|run|build]" >&2; exit 2 ;;
 esac
