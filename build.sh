@@ -7,7 +7,8 @@
 #   ./build.sh sanitize  the test suite under ASan + UBSan (build-asan/)
 #   ./build.sh fuzz      each libFuzzer target for 10^6 inputs, the arithmetic check for 10^7 (build-fuzz/)
 #   ./build.sh lint      clang-format and clang-tidy over our sources
-#   ./build.sh windows   cross-builds for Windows and runs the suite under wine (build-win/)
+#   ./build.sh windows   the calculation and the driver for Windows, tested under wine (build-win/)
+#   ./build.sh windows-app  the whole Windows program with Qt, zip and installer (unfinished)
 #   ./build.sh build     builds only
 # Extra arguments after unit, build or run go to CMake.
 set -euo pipefail
@@ -123,21 +124,34 @@ lint() {
     echo "lint: clang-format and clang-tidy clean"
 }
 
-# Qt for Windows is built once per machine (cached, see cmake/build-qt-windows.sh);
-# a Linux driver is built beside, to compare answers with.
+# The Windows build under wine: the calculation, its tests and the driver,
+# compared byte for byte with a Linux build of the driver.
 windows() {
     install_missing "${pkgs_run[@]}" "${pkgs_windows[@]}"
+    windows_build build-win -DTALVERO_BUILD_UI=OFF "$@"
+}
+
+# The whole Windows program: Qt for Windows (built once per machine and
+# cached, see cmake/build-qt-windows.sh), the window, the zip and the
+# installer. Not yet part of `test`: it has not run end to end.
+windows_app() {
+    install_missing "${pkgs_run[@]}" "${pkgs_windows[@]}"
     nice -n 10 cmake/build-qt-windows.sh
-    local qt
-    qt=$(cmake/build-qt-windows.sh --prefix)
-    cmake -S . -B build-win/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVERO_BUILD_UI=OFF \
+    windows_build build-win -DTALVERO_BUILD_UI=ON -DCMAKE_PREFIX_PATH="$(cmake/build-qt-windows.sh --prefix)" "$@"
+}
+
+# windows_build DIR [cmake options...]
+windows_build() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVERO_BUILD_UI=OFF \
         -DTALVERO_BUILD_TESTS=OFF -DTALVERO_BUILD_BENCH=OFF
-    cmake --build build-win/linux -j 2 --target axiscalc
-    cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DCMAKE_PREFIX_PATH="$qt" \
-        -DTALVERO_BUILD_BENCH=OFF -DTALVERO_LINUX_DRIVER="$PWD/build-win/linux/bin/talvero-axiscalc" "$@"
-    cmake --build build-win -j 2
-    ctest --test-dir build-win --output-on-failure -j 2
+    cmake --build "$dir/linux" -j 2 --target axiscalc
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DTALVERO_BUILD_BENCH=OFF \
+        -DTALVERO_LINUX_DRIVER="$PWD/$dir/linux/bin/talvero-axiscalc" "$@"
+    cmake --build "$dir" -j 2
+    ctest --test-dir "$dir" --output-on-failure -j 2
 }
 
 case "${1:-test}" in
@@ -147,7 +161,8 @@ case "${1:-test}" in
     fuzz) fuzz ;;
     lint) lint ;;
     windows) shift; windows "$@" ;;
+    windows-app) shift; windows_app "$@" ;;
     test) unit; sanitize; fuzz; lint; windows ;;
     run) shift; install_missing "${pkgs_run[@]}"; run "$@" ;;
-    *) echo "usage: $0 [test|unit|sanitize|fuzz|lint|windows|run|build]" >&2; exit 2 ;;
+    *) echo "usage: $0 [test|unit|sanitize|fuzz|lint|windows|windows-app|arm64|run|build]" >&2; exit 2 ;;
 esac
