@@ -88,7 +88,7 @@ def labelled(root, label):
 
 
 def main(program):
-    with Session(program) as session:
+    with Session(program, window_manager=True) as session:
         session.start_program()
         window_id = session.wait_window("Talvero")
         session.xdotool("windowfocus", "--sync", window_id)
