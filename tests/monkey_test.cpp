@@ -16,6 +16,11 @@
 #include "errorbox.h"
 #include "window_helpers.h"
 
+using talvero::PushButton;
+using talvero::RadioButton;
+using talvero::ResultBox;
+using talvero::Selector;
+
 namespace {
 
 const char* const kControls[] = {"GroupBox1", "Label1",    "Label2",    "Label3",      "Label4",       "Label5",
