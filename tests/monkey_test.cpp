@@ -192,7 +192,8 @@ private slots:
             for (const char* name : kSelectors) {
                 Selector* box = selector(name);
                 const int named = box->findText(box->text(), Qt::MatchFixedString);  // ignores case
-                const QComboBox* asQt = box;  // what assistive technology reads
+                // What assistive technology reads: Qt's own index.
+                const QComboBox* asQt = box;
                 QVERIFY2(asQt->currentIndex() == named,
                          qPrintable(context + QStringLiteral(": %1 shows '%2' with index %3")
                                                   .arg(box->objectName(), box->text())

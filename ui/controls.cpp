@@ -40,10 +40,9 @@ public:
         QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
         if (control != CC_ComboBox || (sub != SC_ComboBoxArrow && sub != SC_ComboBoxEditField)) return rect;
         const QRect arrow = QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget);
-        const int lineHeight = option->fontMetrics.height();
-        const int width = std::max(kDesignedArrowWidth, static_cast<int>(std::lround(static_cast<double>(
-                                                            kDesignedArrowWidth * lineHeight) /
-                                                        kDesignedLineHeight)));
+        // A larger font (another family) widens it in step with the layout.
+        const double scale = std::max(1.0, option->fontMetrics.height() / static_cast<double>(kDesignedLineHeight));
+        const int width = static_cast<int>(std::lround(kDesignedArrowWidth * scale));
         const int slimLeft = std::max(arrow.left(), arrow.right() + 1 - width);
         if (sub == SC_ComboBoxArrow) {
             rect.setLeft(slimLeft);
@@ -330,9 +329,8 @@ void applyTabStopRule(QWidget* parent) {
 RadioButton::RadioButton(QWidget* parent) : QRadioButton(parent) {
     setAutoExclusive(true);  // exclusive among the radio buttons of the same parent
     setFocusPolicy(Qt::ClickFocus);
-    connect(this, &QAbstractButton::toggled, this, [this](bool checked) {
-        setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
-    });
+    connect(this, &QAbstractButton::toggled, this,
+            [this](bool checked) { setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); });
 }
 
 bool RadioButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }

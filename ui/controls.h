@@ -43,6 +43,8 @@ bool moveFocusByArrow(QWidget* from, int key);
 //    moves on.
 //  - Focus from the keyboard or at start highlights the whole text; a click
 //    places the caret. Without the focus it ignores the mouse wheel.
+//  - Its drop-down button is slim: every entry is readable at the designed
+//    width (41 px for "32x").
 class Selector : public QComboBox {
     Q_OBJECT
 public:
