@@ -80,7 +80,9 @@ fuzz() {
         (cd "$work" && "$OLDPWD/build-fuzz/bin/$target" -runs="$runs" -max_total_time="${seconds:-120}" \
             -print_final_stats=1 "$work/$target" "$OLDPWD/fuzz/corpus/$target") 2>&1 |
             grep -E 'Done|stat::number_of_executed_units|ERROR|property' || true
-        if ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* >/dev/null 2>&1; then
+        # Any one kind of artifact is a failure (ls of all three patterns failed unless all existed).
+        if [ -n "$(find "$work" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
+            -o -name 'oom-*' \) -print -quit)" ]; then
             echo "fuzz: $target found a failing input" >&2
             return 1
         fi
