@@ -183,7 +183,8 @@ double toDouble(Extended value) {
             }
         }
         const auto fraction = kept & ((std::uint64_t{1} << kDoubleFractionBits) - 1);
-        const auto biased = static_cast<std::uint64_t>(power + kDoubleExponentBias);
+        const int biasedExponent = power + kDoubleExponentBias;
+        const auto biased = static_cast<std::uint64_t>(biasedExponent);
         return std::bit_cast<double>(sign | (biased << kDoubleFractionBits) | fraction);
     }
     // Subnormal: a whole number of 2^-1074. A carry into 2^-1022 gives the

@@ -158,7 +158,7 @@ struct Expansion {
 // conversion.
 Expansion expandInGeneral(double magnitude) {
     char text[32];
-    const auto end =
+    auto* const end =
         std::to_chars(std::begin(text), std::end(text), magnitude, std::chars_format::scientific, kExpansionDigits - 1)
             .ptr;
     Expansion expansion;
@@ -219,7 +219,8 @@ Rounded round(Expansion expansion) {
 // "<integer digits>.<three decimals>"; places past the tenth significant
 // digit are zeros.
 char* writeFixedForm(char* out, Rounded r) {
-    const std::uint64_t thousandths = r.digits * kPowersOfTen[static_cast<std::size_t>(r.lowest + kDecimals)];
+    const int scale = r.lowest + kDecimals;
+    const std::uint64_t thousandths = r.digits * kPowersOfTen[static_cast<std::size_t>(scale)];
     constexpr auto kThousand = kPowersOfTen[kDecimals];
     out = std::to_chars(out, out + 12, thousandths / kThousand).ptr;
     *out++ = '.';

@@ -211,8 +211,9 @@ std::string nearBoundary(Choices& c) {
     long double value = std::ldexp(static_cast<long double>(fraction | std::uint64_t{1} << 63), exponent - 63);
     if (c.byte() & 1) {  // the 53-bit midpoint
         const auto d = static_cast<double>(value);
-        if (std::isfinite(d) && d != 0)
-            value = static_cast<long double>(d) + (static_cast<long double>(std::nextafter(d, HUGE_VAL)) - d) / 2;
+        // Above DBL_MAX the neighbour is 2^1024: that midpoint is the overflow edge.
+        const long double up = d == DBL_MAX ? 0x1p1024L : static_cast<long double>(std::nextafter(d, HUGE_VAL));
+        if (std::isfinite(d) && d != 0) value = static_cast<long double>(d) + (up - d) / 2;
     }
     char text[96];
     const int precision = 14 + static_cast<int>(c.below(16));
