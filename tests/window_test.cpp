@@ -16,6 +16,11 @@
 #include "formfont.h"
 #include "window_helpers.h"
 
+using talvero::applicationTitle;
+using talvero::errorBoxText;
+using talvero::layOutForFont;
+using talvero::TForm1;
+
 class WindowTest : public QObject {
     Q_OBJECT
 
@@ -417,9 +422,8 @@ private slots:
         QCOMPARE(seen.count, 1);
         QTEST(seen.text, "message");
         QCOMPARE(seen.title, applicationTitle(QCoreApplication::applicationFilePath()));
-        QCOMPARE(seen.icon, QMessageBox::Critical);
-        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(seen.format, Qt::PlainText);
+        QVERIFY(seen.errorIcon);
+        QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
         QCOMPARE(seen.owner, form);
         QCOMPARE(memo("Memo1")->toPlainText().isEmpty(), cleared);
         QCOMPARE(memo("Memo2")->toPlainText(), cleared ? QString() : before);
@@ -427,6 +431,58 @@ private slots:
                                                              : qobject_cast<QLineEdit*>(target)->text();
         QCOMPARE(kept, value);  // the fields stay as they are
         QVERIFY(form->isVisible());
+    }
+
+    // However long the message, the box fits the screen with its icon and
+    // OK in sight, and shows the whole text, wrapped and scrolled.
+    void errorBoxFitsTheScreen_data() {
+        QTest::addColumn<QString>("steps");
+        // clang-format off
+        QTest::newRow("short") << QStringLiteral("ab");
+        QTest::newRow("many words") << QStringLiteral("ab ").repeated(33000);
+        QTest::newRow("no blanks") << QString(100000, u'a');
+        QTest::newRow("a million") << QStringLiteral("ab ").repeated(333333);
+        QTest::newRow("line feeds") << QStringLiteral("1\n2\n").repeated(300);
+        QTest::newRow("wide characters") << QStringLiteral("\u00c4\U0001F600W").repeated(2000);
+        // clang-format on
+    }
+    void errorBoxFitsTheScreen() {
+        QFETCH(QString, steps);
+        const QString message = QStringLiteral("'") + steps + QStringLiteral("' ist kein gültiger Integerwert");
+        const auto seen = runAndCloseErrorBoxes([&] { talvero::showErrorBox(form, message); });
+        QCOMPARE(seen.count, 1);
+        QCOMPARE(seen.text, message + u'.');
+        QVERIFY2(seen.available.contains(seen.frame), qPrintable(QStringLiteral("box %1x%2").arg(seen.frame.width()).arg(seen.frame.height())));
+        const QRect inside(QPoint(), seen.frame.size());
+        QVERIFY(seen.iconShown && inside.contains(seen.icon));
+        QVERIFY(seen.okShown && inside.contains(seen.ok));
+        QVERIFY(!seen.view.intersects(seen.icon) && !seen.view.intersects(seen.ok));
+        QCOMPARE(seen.lines.join(QString()), QString(seen.text).remove(u'\n'));  // unchanged, only wrapped
+        QVERIFY2(seen.widestLine <= seen.textWidth, qPrintable(QString::number(seen.widestLine)));
+        QVERIFY(seen.reachableLines >= seen.lines.size());
+    }
+
+    void errorBoxCopiesTheWholeText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("focusOnText");
+        // clang-format off
+        QTest::newRow("short, focus on OK") << QStringLiteral("'x' ist kein gültiger Integerwert.") << false;
+        QTest::newRow("long, focus on OK") << QStringLiteral("ab ").repeated(33000) << false;
+        QTest::newRow("long, focus on text") << QStringLiteral("ab ").repeated(33000) << true;
+        // clang-format on
+    }
+    void errorBoxCopiesTheWholeText() {
+        QFETCH(QString, text);
+        QFETCH(bool, focusOnText);
+        talvero::ErrorBox box(text, QStringLiteral("Talvero"), form);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QWidget* focus = focusOnText ? static_cast<QWidget*>(box.findChild<talvero::MessageView*>())
+                                     : box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        QVERIFY(box.isVisible());  // copying leaves the box open
     }
 
     void presets_data() {

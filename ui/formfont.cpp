@@ -1,5 +1,8 @@
 #include "formfont.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -7,8 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
-#include <algorithm>
-#include <cmath>
+
+namespace talvero {
 
 namespace {
 
@@ -74,3 +77,5 @@ void layOutForFont(QWidget& form, const QFont& font, bool designedFamily) {
         }
     }
 }
+
+}  // namespace talvero

@@ -4,6 +4,8 @@
 class QFont;
 class QWidget;
 
+namespace talvero {
+
 // Gives form the font its description names (Tahoma 8 pt) as whole pixels
 // at 96 px/in, as it was designed: 8 pt is 11 px. Where the system has no
 // Tahoma, the Tahoma-metric font of Debian's fonts-wine is loaded; failing
@@ -16,3 +18,5 @@ void applyDesignedFont(QWidget& form);
 // The layout step on its own: gives form the font and, unless the font is
 // of the designed family, rescales by its line height as above.
 void layOutForFont(QWidget& form, const QFont& font, bool designedFamily);
+
+}  // namespace talvero
