@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextCursor>
 #include <QtTest>
 #include <cmath>
 
@@ -81,6 +82,7 @@ private slots:
         QCOMPARE(edit("Edit3")->geometry(), QRect(248, 124, 49, 21));
         QCOMPARE(form->font().family(), QStringLiteral("Tahoma"));
         QCOMPARE(form->font().pixelSize(), 11);
+        QCOMPARE(QFontMetrics(form->font()).height(), 13);  // the designed line height
         const QStringList microEntries{"1x", "2x", "4x", "8x", "16x", "32x"};
         for (int i = 0; i < microEntries.size(); ++i) QCOMPARE(selector("ComboBox1")->itemText(i), microEntries[i]);
     }
@@ -115,6 +117,67 @@ private slots:
         for (QLabel* label : form->findChildren<QLabel*>()) {
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
         }
+    }
+
+    // Lines of text follow one another at the designed 13 px.
+    void linesKeepTheDesignedPitch_data() {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("GRBL box") << "Memo1";
+        QTest::newRow("EstlCAM box") << "Memo2";
+        QTest::newRow("thread list") << "ComboBox2";
+        QTest::newRow("microstepping list") << "ComboBox1";
+    }
+    void linesKeepTheDesignedPitch() {
+        QFETCH(QString, control);
+        QList<int> tops;
+        if (auto* box = form->findChild<ResultBox*>(control)) {
+            box->setPlainText(QStringLiteral("1\n2\n3"));
+            QTextCursor cursor(box->document());
+            for (int line = 0; line < 3; ++line) {
+                tops << box->cursorRect(cursor).top();
+                cursor.movePosition(QTextCursor::NextBlock);
+            }
+        } else {
+            auto* list = selector(qPrintable(control));
+            list->showPopup();
+            for (int row = 0; row < 3; ++row) tops << list->view()->visualRect(list->model()->index(row, 0)).top();
+            list->hidePopup();
+        }
+        QCOMPARE(tops[1] - tops[0], 13);
+        QCOMPARE(tops[2] - tops[1], 13);
+    }
+
+    // What a frame draws (its line and its caption) is neither covered nor
+    // touched by any control inside it or beside it.
+    void framesStayClearOfTheirControls_data() {
+        QTest::addColumn<QString>("frame");
+        QTest::newRow("Achsendaten") << "GroupBox1";
+        QTest::newRow("Antriebsart") << "RadioGroup1";
+        QTest::newRow("GRBL-Parameter") << "GroupBox2";
+        QTest::newRow("EstlCAM Parameter") << "GroupBox3";
+    }
+    void framesStayClearOfTheirControls() {
+        QFETCH(QString, frame);
+        auto* box = control<QGroupBox>(qPrintable(frame));
+        QImage drawn(box->size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::transparent);
+        box->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());  // the frame alone
+        QList<QWidget*> near = box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QWidget* sibling : box->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (sibling != box && !qobject_cast<QGroupBox*>(sibling)) near << sibling;
+        int linePixels = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (qAlpha(drawn.pixel(x, y)) == 0) continue;
+                ++linePixels;
+                for (QWidget* w : near) {
+                    const QRect r = w->parentWidget() == box ? w->geometry() : w->geometry().translated(-box->pos());
+                    QVERIFY2(!r.adjusted(-1, -1, 1, 1).contains(x, y),
+                             qPrintable(QStringLiteral("%1 at %2,%3").arg(w->objectName()).arg(x).arg(y)));
+                }
+            }
+        }
+        QVERIFY(linePixels > 2 * (box->width() + box->height()));  // the frame was drawn
     }
 
     // Every input and button explains itself, with the values people use.
