@@ -6,11 +6,13 @@
 #include <QTimer>
 
 #include "Unit1.h"
+#include "translation.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(TALVERO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.talvero.Talvero"));
+    talvero::loadGermanPlatformTexts(application);
     talvero::TForm1 form;
     form.show();
     // Decoding the icon images would hold up the window by a few

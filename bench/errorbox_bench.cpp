@@ -50,11 +50,7 @@ void BM_QtMessageBox(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_ErrorBox, words, Kind::Words)
-    ->Arg(100)
-    ->Arg(100000)
-    ->Arg(1000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ErrorBox, words, Kind::Words)->Arg(100)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ErrorBox, no_blanks, Kind::NoBlanks)
     ->Arg(100)
     ->Arg(100000)

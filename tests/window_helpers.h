@@ -26,8 +26,8 @@ struct SeenBox {
     QStringList buttons;     // the captions of its buttons
     bool errorIcon = false;  // it shows the style's error icon
     QWidget* owner = nullptr;
-    QRect frame, available;       // the box with its window frame; the screen's available area
-    QRect icon, ok, view;         // the icon, OK and the text, in the box
+    QRect frame, available;  // the box with its window frame; the screen's available area
+    QRect icon, ok, view;    // the icon, OK and the text, in the box
     bool iconShown = false, okShown = false;
     QStringList lines;       // the text as the box wraps it
     int widestLine = 0;      // the widest of them, drawn, without trailing blanks

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextCursor>
@@ -15,6 +16,7 @@
 #include "controls.h"
 #include "errorbox.h"
 #include "formfont.h"
+#include "translation.h"
 #include "window_helpers.h"
 
 using talvero::applicationTitle;
@@ -47,6 +49,8 @@ class WindowTest : public QObject {
     void focusByTab(QWidget* w) { w->setFocus(Qt::TabFocusReason); }
 
 private slots:
+    void initTestCase() { QVERIFY(talvero::loadGermanPlatformTexts(*QCoreApplication::instance())); }
+
     void init() {
         form = new TForm1;
         form->show();
@@ -117,6 +121,34 @@ private slots:
         for (QLabel* label : form->findChildren<QLabel*>()) {
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
         }
+    }
+
+    // The context menus come from Qt, in German.
+    void contextMenusAreGerman_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QStringList>("entries");
+        const QStringList editing{QStringLiteral("&Rückgängig\tStrg+Z"),    QStringLiteral("Wieder&herstellen\tStrg+Y"),
+                                  QStringLiteral("&Ausschneiden\tStrg+X"),  QStringLiteral("&Kopieren\tStrg+C"),
+                                  QStringLiteral("Einf&ügen\tStrg+V"),      QStringLiteral("Löschen"),
+                                  QStringLiteral("Alles auswählen\tStrg+A")};
+        QTest::newRow("motor steps") << "Edit1" << editing;
+        QTest::newRow("thread selector") << "ComboBox2" << editing;
+        QTest::newRow("GRBL box") << "Memo1" << editing;
+    }
+    void contextMenusAreGerman() {
+        QFETCH(QString, control);
+        QWidget* target = form->findChild<QWidget*>(control);
+        if (auto* box = qobject_cast<Selector*>(target)) target = box->lineEdit();
+        if (auto* box = qobject_cast<ResultBox*>(target)) target = box->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QStringList shown;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) shown << action->text();
+        menu->close();
+        QTEST(shown, "entries");
     }
 
     // Lines of text follow one another at the designed 13 px.
@@ -515,7 +547,8 @@ private slots:
         const auto seen = runAndCloseErrorBoxes([&] { talvero::showErrorBox(form, message); });
         QCOMPARE(seen.count, 1);
         QCOMPARE(seen.text, message + u'.');
-        QVERIFY2(seen.available.contains(seen.frame), qPrintable(QStringLiteral("box %1x%2").arg(seen.frame.width()).arg(seen.frame.height())));
+        QVERIFY2(seen.available.contains(seen.frame),
+                 qPrintable(QStringLiteral("box %1x%2").arg(seen.frame.width()).arg(seen.frame.height())));
         const QRect inside(QPoint(), seen.frame.size());
         QVERIFY(seen.iconShown && inside.contains(seen.icon));
         QVERIFY(seen.okShown && inside.contains(seen.ok));

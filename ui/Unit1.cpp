@@ -66,13 +66,13 @@ void TForm1::Calc() {
     const QByteArray beltText = ui->ComboBox3->text().toUtf8();
     const QByteArray teeth = ui->Edit3->text().toUtf8();
     const AxisData axis{view(motorSteps),
-                                 ui->ComboBox1->currentIndex(),
-                                 view(microText),
-                                 view(pitch),
-                                 ui->RadioButton1->isChecked() ? Drive::LeadScrew : Drive::Belt,
-                                 ui->ComboBox3->currentIndex(),
-                                 view(beltText),
-                                 view(teeth)};
+                        ui->ComboBox1->currentIndex(),
+                        view(microText),
+                        view(pitch),
+                        ui->RadioButton1->isChecked() ? Drive::LeadScrew : Drive::Belt,
+                        ui->ComboBox3->currentIndex(),
+                        view(beltText),
+                        view(teeth)};
     const auto result = calculate(axis);
     if (result.ok() || result.error().boxesCleared) {
         ui->Memo1->clear();

@@ -22,7 +22,7 @@ namespace talvero {
 
 namespace {
 
-constexpr int kMargin = 2;           // around the text, inside the view
+constexpr int kMargin = 2;             // around the text, inside the view
 constexpr int kColumnCharacters = 80;  // the widest text column, in average characters
 
 // Assistive technology reads the message as the box's static text.

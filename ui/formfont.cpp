@@ -59,8 +59,7 @@ public:
                 return {box->rect.left() + indent, box->rect.top(), std::min(width, box->rect.width() - 2 * indent),
                         captionHeight};
             }
-            case SC_GroupBoxContents:
-                return frame.adjusted(1, captionHeight - captionHeight / 2, -1, -1);
+            case SC_GroupBoxContents: return frame.adjusted(1, captionHeight - captionHeight / 2, -1, -1);
             default: return QProxyStyle::subControlRect(control, option, part, widget);
         }
     }
@@ -112,7 +111,6 @@ void styleFrames(QWidget& form) {
     }
     for (QGroupBox* frame : form.findChildren<QGroupBox*>()) frame->setStyle(style);
 }
-
 
 // The designed controls: children of the window and of its frames (not the
 // inner parts of a selector or a result box).
