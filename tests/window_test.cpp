@@ -1,6 +1,7 @@
 // The window: start-up state, the rules of each control kind, the keyboard,
 // the presets and the thread selector, and the error box.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -121,6 +122,42 @@ private slots:
         for (QLabel* label : form->findChildren<QLabel*>()) {
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
         }
+    }
+
+    // What a screen reader announces: each selector by what it is, with its
+    // text as the value; each frame by its own caption.
+    void accessibleNamesRolesAndValues_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        // clang-format off
+        QTest::newRow("microstepping") << "ComboBox1" << int(QAccessible::ComboBox) << "Microstepping" << "8x";
+        QTest::newRow("thread") << "ComboBox2" << int(QAccessible::ComboBox) << "Gewinde" << "M8 (1.25)";
+        QTest::newRow("belt profile") << "ComboBox3" << int(QAccessible::ComboBox) << "Art" << "HTD-3M";
+        QTest::newRow("drive frame") << "RadioGroup1" << int(QAccessible::Grouping) << "Antriebsart" << "";
+        QTest::newRow("axis frame") << "GroupBox1" << int(QAccessible::Grouping) << "Achsendaten" << "";
+        QTest::newRow("lead screw") << "RadioButton1" << int(QAccessible::RadioButton) << "Gewinde" << "";
+        QTest::newRow("pitch") << "Edit2" << int(QAccessible::EditableText) << "Steigung" << "1.25";
+        // clang-format on
+    }
+    void accessibleNamesRolesAndValues() {
+        QFETCH(QString, control);
+        QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(form->findChild<QWidget*>(control));
+        QVERIFY(announced);
+        QTEST(int(announced->role()), "role");
+        QTEST(announced->text(QAccessible::Name), "name");
+        QTEST(announced->text(QAccessible::Value), "value");
+    }
+
+    void selectorValueFollowsItsText() {
+        auto* box = selector("ComboBox3");
+        QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(box);
+        focusByTab(box);
+        QTest::keyClicks(box, QStringLiteral("G"));
+        QCOMPARE(announced->text(QAccessible::Value), QStringLiteral("GT2"));
+        QCOMPARE(announced->text(QAccessible::Name), QStringLiteral("Art"));
+        QCOMPARE(announced->focusChild()->object(), box->lineEdit());
     }
 
     // The context menus come from Qt, in German.

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "accessibility.h"
 #include "axis.h"
 #include "errorbox.h"
 #include "formfont.h"
@@ -14,6 +15,7 @@ std::string_view view(const QByteArray& bytes) { return {bytes.constData(), stat
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+    installAccessibility();
     ui->setupUi(this);
     applyDesignedFont(*this);
 
