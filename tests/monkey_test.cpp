@@ -5,9 +5,11 @@
 //
 // TALVERO_MONKEY_SEED and TALVERO_MONKEY_EVENTS replay or lengthen a run.
 
+#include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QRandomGenerator>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include "Unit1.h"
@@ -15,6 +17,11 @@
 #include "controls.h"
 #include "errorbox.h"
 #include "window_helpers.h"
+
+using talvero::PushButton;
+using talvero::RadioButton;
+using talvero::ResultBox;
+using talvero::Selector;
 
 namespace {
 
@@ -33,6 +40,7 @@ const Qt::Key kSpecialKeys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Tab, 
 
 QStringList oddTexts() {
     return {QString(20000, u'9'),
+            QStringLiteral("1.25") + QString(40000, u' ') + u'x',  // beyond Qt's default length limit
             QStringLiteral("\t1.25\t"),
             QStringLiteral("ä€😀 GT2"),
             QString::fromUtf8("\x01\x02\x7f"),
@@ -100,6 +108,7 @@ private slots:
             QWidget* focus = QApplication::focusWidget();
             const bool onButton = qobject_cast<PushButton*>(focus) != nullptr;
             bool calculates = false;
+            bool wheelIgnored = false;  // set when an unfocused selector took the wheel
             QString action;
 
             const auto act = [&] {
@@ -116,7 +125,12 @@ private slots:
                     calculates = onButton && c == u' ';
                 } else if (kind < 65 && focus) {
                     const Qt::Key key = kSpecialKeys[random.bounded(static_cast<quint32>(std::size(kSpecialKeys)))];
-                    const auto mods = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+                    Qt::KeyboardModifiers mods = key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier;
+                    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                        const Qt::KeyboardModifier enterMods[] = {Qt::NoModifier, Qt::ShiftModifier,
+                                                                  Qt::ControlModifier};
+                        mods = enterMods[random.bounded(3u)];
+                    }
                     action = QStringLiteral("key %1").arg(key);
                     QTest::keyClick(focus, key, mods);
                     calculates = onButton && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space);
@@ -131,6 +145,16 @@ private slots:
                     }
                     QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
                     calculates = qstrncmp(name, "Button", 6) == 0;
+                } else if (kind < 88) {
+                    Selector* box = selector(kSelectors[random.bounded(3u)]);
+                    const bool down = random.bounded(2u) == 0;
+                    action = QStringLiteral("wheel %1 over %2").arg(down ? "down" : "up", box->objectName());
+                    const QString text = box->text();
+                    const QPointF at = box->rect().center();
+                    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton,
+                                      Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(box, &wheel);
+                    wheelIgnored = !box->hasFocus() && box->text() != text;
                 } else if (kind < 92) {
                     Selector* box = selector(kSelectors[random.bounded(3u)]);
                     const int row = static_cast<int>(random.bounded(static_cast<quint32>(box->count())));
@@ -159,10 +183,21 @@ private slots:
             const QString context = where + QStringLiteral(" (") + action + u')';
 
             QVERIFY2(screw->isChecked() != belt->isChecked(), qPrintable(context));
+            QVERIFY2(!wheelIgnored, qPrintable(context + QStringLiteral(": a selector without focus took the wheel")));
+            for (RadioButton* radio : {screw, belt}) {  // the checked one is the tab stop, only it
+                QVERIFY2(bool(radio->focusPolicy() & Qt::TabFocus) == radio->isChecked(),
+                         qPrintable(context + QStringLiteral(": tab stop of ") + radio->objectName()));
+            }
+            for (ResultBox* memo : {memo1, memo2}) {
+                QVERIFY2(!memo->document()->toRawText().contains(QChar(QChar::LineSeparator)),
+                         qPrintable(context + QStringLiteral(": line separator in ") + memo->objectName()));
+            }
             for (const char* name : kSelectors) {
                 Selector* box = selector(name);
                 const int named = box->findText(box->text(), Qt::MatchFixedString);  // ignores case
-                QVERIFY2(box->currentIndex() == named,
+                // What assistive technology reads: Qt's own index.
+                const QComboBox* asQt = box;
+                QVERIFY2(asQt->currentIndex() == named,
                          qPrintable(context + QStringLiteral(": %1 shows '%2' with index %3")
                                                   .arg(box->objectName(), box->text())
                                                   .arg(box->currentIndex())));

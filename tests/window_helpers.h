@@ -81,11 +81,11 @@ SeenBox runAndCloseErrorBoxes(Action action) {
 }
 
 // Picks an entry the way the drop-down list does: open it, move, Enter.
-inline void pickFromList(Selector* box, int row) {
+inline void pickFromList(talvero::Selector* box, int row) {
     box->showPopup();
     QAbstractItemView* list = box->view();
     list->setCurrentIndex(list->model()->index(row, 0));
     QTest::keyClick(list, Qt::Key_Return);
 }
 
-inline void pickFromList(Selector* box, const QString& entry) { pickFromList(box, box->findText(entry)); }
+inline void pickFromList(talvero::Selector* box, const QString& entry) { pickFromList(box, box->findText(entry)); }

@@ -1,6 +1,7 @@
 // The window: start-up state, the rules of each control kind, the keyboard,
 // the presets and the thread selector, and the error box.
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTextCursor>
+#include <QWheelEvent>
 #include <QtTest>
 #include <cmath>
 
@@ -23,6 +25,10 @@
 using talvero::applicationTitle;
 using talvero::errorBoxText;
 using talvero::layOutForFont;
+using talvero::PushButton;
+using talvero::RadioButton;
+using talvero::ResultBox;
+using talvero::Selector;
 using talvero::TForm1;
 
 class WindowTest : public QObject {
@@ -66,6 +72,7 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("Talvero"));
         QCOMPARE(form->size(), QSize(450, 284));
         QCOMPARE(focused(), QStringLiteral("ComboBox1"));
+        QCOMPARE(selector("ComboBox1")->lineEdit()->selectedText(), QStringLiteral("8x"));  // typing replaces it
         QCOMPARE(edit("Edit1")->text(), QStringLiteral("200"));
         QCOMPARE(edit("Edit2")->text(), QStringLiteral("1.25"));
         QCOMPARE(edit("Edit3")->text(), QStringLiteral("16"));
@@ -377,7 +384,8 @@ private slots:
             }
         }
         QTEST(box->text(), "text");
-        QTEST(box->currentIndex(), "index");
+        const QComboBox* asQt = box;  // what assistive technology and Qt's own code read
+        QTEST(asQt->currentIndex(), "index");
         QTEST(static_cast<int>(changes.count()), "changes");
         QTEST(box->lineEdit()->selectedText(), "highlighted");
         QTEST(edit("Edit2")->text(), "pitch");
@@ -409,12 +417,14 @@ private slots:
         auto* box = selector("ComboBox2");
         edit("Edit2")->setText(QStringLiteral("7"));
         QSignalSpy changes(box, &Selector::changed);
-        box->setCurrentIndex(2);
+        box->setSelectionIndex(2);
         QCOMPARE(box->text(), QStringLiteral("TR12x3"));
-        box->setCurrentIndex(2);
+        box->setSelectionIndex(2);
         box->setText(QStringLiteral("tr10x2"));
         QCOMPARE(box->currentIndex(), 1);
-        box->setCurrentIndex(-1);
+        box->setSelectionIndex(1);  // the index it has: nothing at all, the text keeps its case
+        QCOMPARE(box->text(), QStringLiteral("tr10x2"));
+        box->setSelectionIndex(-1);
         QCOMPARE(box->text(), QString());
         QCOMPARE(changes.count(), 0);
         QCOMPARE(edit("Edit2")->text(), QStringLiteral("7"));
@@ -434,6 +444,116 @@ private slots:
         pickFromList(box, QStringLiteral("M8 (1.25)"));
         QCOMPARE(edit("Edit2")->text(), QStringLiteral("1.25"));
         QCOMPARE(changes.count(), 2);
+    }
+
+    // With the list open, keystrokes type into the text part as with the
+    // list closed, and the list highlights the selected entry.
+    void typingWithTheListOpen() {
+        auto* box = selector("ComboBox2");
+        focusByTab(box);
+        QSignalSpy changes(box, &Selector::changed);
+        box->showPopup();
+        QAbstractItemView* list = box->view();
+        QTest::keyClicks(list, QStringLiteral("T"));
+        QCOMPARE(box->text(), QStringLiteral("TR10x2"));
+        QCOMPARE(box->lineEdit()->selectedText(), QStringLiteral("R10x2"));
+        QCOMPARE(edit("Edit2")->text(), QStringLiteral("2"));
+        QCOMPARE(list->currentIndex().row(), 1);
+        QTest::keyClicks(list, QStringLiteral("R12"));
+        QCOMPARE(box->text(), QStringLiteral("TR12x3"));
+        QCOMPARE(edit("Edit2")->text(), QStringLiteral("3"));
+        QCOMPARE(list->currentIndex().row(), 2);
+        QTest::keyClick(list, Qt::Key_End);
+        QTest::keyClick(list, Qt::Key_Backspace);
+        QCOMPARE(box->text(), QStringLiteral("TR12x"));
+        QCOMPARE(box->currentIndex(), -1);
+        QCOMPARE(list->currentIndex().row(), -1);  // no entry highlighted while none is chosen
+        QCOMPARE(changes.count(), 3);
+        QVERIFY(box->view()->isVisible());
+        QTest::keyClick(list, Qt::Key_Return);  // nothing to pick: closes the list
+        QVERIFY(!box->view()->isVisible());
+        QCOMPARE(box->text(), QStringLiteral("TR12x"));
+        QCOMPARE(changes.count(), 3);
+    }
+
+    // The wheel changes a selector only while it has the focus, and then
+    // counts as a pick.
+    void wheelChangesOnlyTheFocusedSelector_data() {
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pitch");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("without focus") << false << "M8 (1.25)"
+                                       << "7" << 0;
+        QTest::newRow("focused") << true << "TR10x2"
+                                 << "2" << 1;
+    }
+    void wheelChangesOnlyTheFocusedSelector() {
+        QFETCH(bool, focused);
+        auto* box = selector("ComboBox2");
+        edit("Edit2")->setText(QStringLiteral("7"));
+        if (focused) box->setFocus();
+        QSignalSpy changes(box, &Selector::changed);
+        // One notch down. (Qt passes only a real one on from the text part
+        // under the mouse, and only a real one may take the focus: the
+        // end-to-end test turns the real wheel.)
+        const QPointF at = box->rect().center();
+        QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+        QTEST(box->text(), "text");
+        QTEST(edit("Edit2")->text(), "pitch");
+        QTEST(static_cast<int>(changes.count()), "changes");
+    }
+
+    void clickIntoASelectorPlacesTheCaret() {
+        auto* box = selector("ComboBox3");
+        QTest::mouseClick(box->lineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(2, box->lineEdit()->height() / 2));
+        QCOMPARE(focused(), QStringLiteral("ComboBox3"));
+        QVERIFY(!box->lineEdit()->hasSelectedText());
+        QCOMPARE(box->lineEdit()->cursorPosition(), 0);
+    }
+
+    // Every entry of every selector fits its text part at the designed
+    // width, with Qt's inner margin on both sides and room for the caret.
+    void selectorEntriesAreFullyReadable_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"ComboBox1", "ComboBox2", "ComboBox3"}) QTest::newRow(name) << name;
+    }
+    void selectorEntriesAreFullyReadable() {
+        QFETCH(QString, name);
+        Selector* box = selector(qPrintable(name));
+        QLineEdit* text = box->lineEdit();
+        constexpr int kLineEditMargin = 2;  // QLineEdit's inner margin on each side
+        for (int i = 0; i < box->count(); ++i) {
+            const int needed = text->fontMetrics().horizontalAdvance(box->itemText(i)) + 2 * kLineEditMargin + 1;
+            QVERIFY2(text->contentsRect().width() >= needed,
+                     qPrintable(QStringLiteral("%1 has %2 px for '%3', needs %4")
+                                    .arg(name)
+                                    .arg(text->contentsRect().width())
+                                    .arg(box->itemText(i))
+                                    .arg(needed)));
+            QVERIFY(text->geometry().left() >= 1 && box->rect().contains(text->geometry()));
+        }
+    }
+
+    // Every field takes text of any length: a paste of 10^6 characters is
+    // kept whole.
+    void fieldsTakeTextOfAnyLength_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"Edit1", "Edit2", "Edit3", "ComboBox1", "ComboBox2", "ComboBox3"})
+            QTest::newRow(name) << name;
+    }
+    void fieldsTakeTextOfAnyLength() {
+        QFETCH(QString, name);
+        QWidget* field = form->findChild<QWidget*>(name);
+        focusByTab(field);
+        const QString pasted = QString(1'000'000, u'7');
+        QGuiApplication::clipboard()->setText(pasted);
+        press(Qt::Key_V, Qt::ControlModifier);
+        auto* box = qobject_cast<Selector*>(field);
+        QCOMPARE(box ? box->text() : qobject_cast<QLineEdit*>(field)->text(), pasted);
+        if (box) QCOMPARE(box->currentIndex(), -1);
     }
 
     void enterClicksOnlyTheFocusedButton() {
@@ -474,6 +594,60 @@ private slots:
         QVERIFY(radio("RadioButton2")->isChecked());  // moving the focus checks nothing
     }
 
+    // However the focus moved before, Tab reaches only the checked radio
+    // button: keys from a start control, then where Tab or Shift+Tab lands.
+    void tabReachesOnlyTheCheckedRadioAfterArrows_data() {
+        QTest::addColumn<bool>("leadScrew");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("to");
+        const int up = Qt::Key_Up, down = Qt::Key_Down, tab = Qt::Key_Tab, backtab = Qt::Key_Backtab;
+        // clang-format off
+        QTest::newRow("over unchecked to steps, Tab") << false << "RadioButton2" << QList<int>{up, up, up, tab} << "RadioButton2";
+        QTest::newRow("frame, Tab") << false << "RadioButton2" << QList<int>{up, up, tab} << "RadioButton2";
+        QTest::newRow("frame, Shift+Tab") << false << "RadioButton2" << QList<int>{up, up, backtab} << "Edit1";
+        QTest::newRow("unchecked, Tab") << false << "RadioButton2" << QList<int>{up, tab} << "RadioButton2";
+        QTest::newRow("unchecked, Shift+Tab") << false << "RadioButton2" << QList<int>{up, backtab} << "Edit1";
+        QTest::newRow("unchecked, Tab, Tab") << false << "RadioButton2" << QList<int>{up, tab, tab} << "Edit2";
+        QTest::newRow("lead screw: over unchecked, back") << true << "RadioButton1" << QList<int>{down, down, backtab} << "RadioButton1";
+        QTest::newRow("lead screw: steps, Tab") << true << "RadioButton1" << QList<int>{down, up, up, up, tab} << "RadioButton1";
+        // clang-format on
+    }
+    void tabReachesOnlyTheCheckedRadioAfterArrows() {
+        QFETCH(bool, leadScrew);
+        QFETCH(QString, from);
+        QFETCH(QList<int>, keys);
+        if (leadScrew) radio("RadioButton1")->setChecked(true);
+        form->findChild<QWidget*>(from)->setFocus();
+        for (const int key : keys) press(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QTEST(focused(), "to");
+        QCOMPARE(radio("RadioButton1")->isChecked(), leadScrew);
+        for (RadioButton* r : {radio("RadioButton1"), radio("RadioButton2")})
+            QCOMPARE(bool(r->focusPolicy() & Qt::TabFocus), r->isChecked());
+    }
+
+    // A click anywhere in a radio button's designed rectangle checks it,
+    // also right of its caption.
+    void radioReactsInItsWholeRectangle_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("right of Gewinde") << "RadioButton1" << QPoint(71, 8);
+        QTest::newRow("bottom right of Gewinde") << "RadioButton1" << QPoint(72, 16);
+        QTest::newRow("right of Zahnriemen") << "RadioButton2" << QPoint(79, 8);
+    }
+    void radioReactsInItsWholeRectangle() {
+        QFETCH(QString, name);
+        QFETCH(QPoint, at);
+        RadioButton* target = radio(qPrintable(name));
+        RadioButton* other = radio(name == QStringLiteral("RadioButton1") ? "RadioButton2" : "RadioButton1");
+        other->setChecked(true);
+        QCOMPARE(target->size(), name == QStringLiteral("RadioButton1") ? QSize(73, 17) : QSize(81, 17));
+        QVERIFY(target->rect().contains(at));
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        QVERIFY(target->isChecked());
+        QVERIFY(!other->isChecked());
+    }
+
     void resultBoxTakesEnterAndPassesTab() {
         auto* box = memo("Memo1");
         box->setFocus();
@@ -489,6 +663,41 @@ private slots:
         QCOMPARE(box->toPlainText(), QStringLiteral("a\nb\nc\n"));
     }
 
+    // Every kind of Enter starts a new line, and what the box holds is
+    // plain lines: no line separator inside a line.
+    void resultBoxEnterStartsANewLine_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("mods");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("Shift+Enter") << int(Qt::Key_Return) << int(Qt::ShiftModifier);
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+        QTest::newRow("Shift+keypad Enter") << int(Qt::Key_Enter) << int(Qt::ShiftModifier | Qt::KeypadModifier);
+        QTest::newRow("Ctrl+keypad Enter") << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier);
+    }
+    void resultBoxEnterStartsANewLine() {
+        QFETCH(int, key);
+        QFETCH(int, mods);
+        auto* box = memo("Memo2");
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("a"));
+        press(key, Qt::KeyboardModifiers(mods));
+        QTest::keyClicks(box, QStringLiteral("b"));
+        QCOMPARE(box->document()->blockCount(), 2);
+        QCOMPARE(box->document()->toRawText(), QStringLiteral("a") + QChar(QChar::ParagraphSeparator) + u'b');
+        QCOMPARE(focused(), QStringLiteral("Memo2"));
+    }
+
+    void resultBoxPastesPlainLines() {
+        auto* box = memo("Memo1");
+        box->setFocus();
+        QGuiApplication::clipboard()->setText(QStringLiteral("1") + QChar(QChar::LineSeparator) + QStringLiteral("2"));
+        press(Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->document()->blockCount(), 2);
+        QVERIFY(!box->document()->toRawText().contains(QChar(QChar::LineSeparator)));
+        QCOMPARE(box->toPlainText(), QStringLiteral("1\n2"));
+    }
+
     void calcWritesExactlyTheResultLines() {
         memo("Memo1")->setPlainText(QStringLiteral("old\nlines"));
         memo("Memo2")->setPlainText(QStringLiteral("old"));
@@ -501,7 +710,7 @@ private slots:
     void calcReadsTheFields() {
         edit("Edit1")->setText(QStringLiteral("200"));
         selector("ComboBox1")->setText(QStringLiteral("16X"));  // an entry in another case
-        selector("ComboBox3")->setCurrentIndex(1);
+        selector("ComboBox3")->setSelectionIndex(1);
         edit("Edit3")->setText(QStringLiteral("20"));
         QTest::mouseClick(button("Button1"), Qt::LeftButton);
         QCOMPARE(memo("Memo1")->toPlainText(), QStringLiteral("80.000 step/mm\n"));
@@ -534,6 +743,10 @@ private slots:
                                         << QStringLiteral("'1") + QChar(u'\0') +
                                                QStringLiteral("6' ist kein gültiger Integerwert.")
                                         << true;
+        QTest::newRow("pitch beyond 32,767 characters")
+            << "Edit2" << QStringLiteral("1.25") + QString(40000, u' ') + u'x' << false
+            << QStringLiteral("'1.25") + QString(40000, u' ') + QStringLiteral("x' ist kein gültiger Gleitkommawert.")
+            << false;
         QTest::newRow("markup stays text")
             << "Edit3"
             << "<b>1</b>" << false << "'<b>1</b>' ist kein gültiger Integerwert." << true;
@@ -650,7 +863,7 @@ private slots:
         if (!thread.isEmpty()) pickFromList(selector("ComboBox2"), thread);
         // Fields a preset sets, disturbed first.
         edit("Edit1")->setText(QStringLiteral("400"));
-        selector("ComboBox1")->setCurrentIndex(5);
+        selector("ComboBox1")->setSelectionIndex(5);
         QTest::mouseClick(button(qPrintable(preset)), Qt::LeftButton);
         const QStringList shown{edit("Edit1")->text(),         selector("ComboBox1")->text(),
                                 selector("ComboBox2")->text(), selector("ComboBox3")->text(),

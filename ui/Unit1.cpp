@@ -26,7 +26,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     wire(ui->Button1, &QPushButton::clicked, &TForm1::Button1Click);
     wire(ui->Button2, &QPushButton::clicked, &TForm1::Button2Click);
     wire(ui->Button3, &QPushButton::clicked, &TForm1::Button3Click);
-    wire(ui->ComboBox2, &Selector::changed, &TForm1::ComboBox2Change);
+    wire(ui->ComboBox2, &talvero::Selector::changed, &TForm1::ComboBox2Change);
 
     ui->ComboBox1->setFocus();  // the microstepping selector has the focus at start
 }
@@ -37,8 +37,8 @@ void TForm1::Button1Click() { Calc(); }
 
 void TForm1::Button2Click() {
     ui->Edit1->setText(QStringLiteral("200"));
-    ui->ComboBox1->setCurrentIndex(3);
-    ui->ComboBox3->setCurrentIndex(0);
+    ui->ComboBox1->setSelectionIndex(3);
+    ui->ComboBox3->setSelectionIndex(0);
     ui->Edit3->setText(QStringLiteral("16"));
     ui->RadioButton2->setChecked(true);
     Calc();
@@ -46,8 +46,8 @@ void TForm1::Button2Click() {
 
 void TForm1::Button3Click() {
     ui->Edit1->setText(QStringLiteral("200"));
-    ui->ComboBox1->setCurrentIndex(1);
-    ui->ComboBox2->setCurrentIndex(0);  // silent: the pitch field keeps its text
+    ui->ComboBox1->setSelectionIndex(1);
+    ui->ComboBox2->setSelectionIndex(0);  // silent: the pitch field keeps its text
     ui->RadioButton1->setChecked(true);
     Calc();
 }

@@ -1,12 +1,69 @@
 #include "controls.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QProxyStyle>
 #include <QSignalBlocker>
+#include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QTextCursor>
+#include <QWheelEvent>
+
+namespace talvero {
+
+namespace {
+
+// A field holds text of any length: Qt's default limit would cut a paste at
+// 32,767 characters and turn an input that must fail into a result.
+constexpr int kUnlimitedLength = std::numeric_limits<int>::max();
+
+// The selectors are designed narrow (41 px for "32x"): their drop-down
+// button is a slim one, so that every entry stays fully readable.
+constexpr int kDesignedLineHeight = 13;
+constexpr int kDesignedArrowWidth = 13;
+
+class SelectorStyle : public QProxyStyle {
+public:
+    SelectorStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                         const QWidget* widget) const override {
+        QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
+        if (control != CC_ComboBox || (sub != SC_ComboBoxArrow && sub != SC_ComboBoxEditField)) return rect;
+        const QRect arrow = QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget);
+        // A larger font (another family) widens it in step with the layout.
+        const double scale = std::max(1.0, option->fontMetrics.height() / static_cast<double>(kDesignedLineHeight));
+        const int width = static_cast<int>(std::lround(kDesignedArrowWidth * scale));
+        const int slimLeft = std::max(arrow.left(), arrow.right() + 1 - width);
+        if (sub == SC_ComboBoxArrow) {
+            rect.setLeft(slimLeft);
+        } else {
+            rect.setRight(rect.right() + slimLeft - arrow.left());
+        }
+        return rect;
+    }
+};
+
+QStyle* selectorStyle() {
+    // Owned by the application, which outlives every window.
+    static QStyle* const style = [] {
+        auto* s = new SelectorStyle;
+        s->setParent(qApp);
+        return s;
+    }();
+    return style;
+}
+
+}  // namespace
 
 bool moveFocusByArrow(QWidget* from, int key) {
     bool forward = false;
@@ -37,7 +94,13 @@ Selector::Selector(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);  // ours completes per keystroke instead
+    // Not WheelFocus: a wheel turned while the mouse passes must not take
+    // the focus and then change the entry.
+    setFocusPolicy(Qt::StrongFocus);
+    setStyle(selectorStyle());
+    lineEdit()->setMaxLength(kUnlimitedLength);
     connect(lineEdit(), &QLineEdit::textEdited, this, &Selector::userEdited);
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { qtMoved_ = true; });
     connect(this, &QComboBox::activated, this, &Selector::userPicked);
 }
 
@@ -48,17 +111,17 @@ void Selector::setText(const QString& text) {
         const QSignalBlocker blocker(this);
         lineEdit()->setText(text);
     }
-    index_ = entryNamed(text);
-    syncListIndex();
+    selectKeepingText(entryNamed(text));
 }
 
-void Selector::setCurrentIndex(int index) {
+void Selector::setSelectionIndex(int index) {
     if (index < 0 || index >= count()) index = -1;
-    if (index == index_) return;
-    const QSignalBlocker blocker(this);
-    if (index >= 0) QComboBox::setCurrentIndex(index);
-    lineEdit()->setText(index >= 0 ? itemText(index) : QString());
-    index_ = index;
+    if (index == currentIndex()) return;
+    {
+        const QSignalBlocker blocker(this);
+        QComboBox::setCurrentIndex(index);  // shows the entry, or empties the text for -1
+    }
+    highlightInList();
 }
 
 int Selector::entryNamed(const QString& text) const {
@@ -68,21 +131,120 @@ int Selector::entryNamed(const QString& text) const {
     return -1;
 }
 
-// Keeps the list's own index on our entry, so that the drop-down list and the
-// arrow keys start from it, without touching what the text shows. (With no
-// entry the list keeps its last one: Qt would empty the text for -1.)
-void Selector::syncListIndex() {
-    if (index_ < 0 || QComboBox::currentIndex() == index_) return;
+// Moves QComboBox's index (and with it the open list's highlight) to the
+// entry the text names, without touching what the text part shows: Qt
+// would replace the text by the entry's, or empty it for -1.
+void Selector::selectKeepingText(int index) {
+    if (currentIndex() == index) return;
     QLineEdit* edit = lineEdit();
     const QString shown = edit->text();
     const int cursor = edit->cursorPosition();
-    const QSignalBlocker blocker(this);
-    QComboBox::setCurrentIndex(index_);
-    edit->setText(shown);
-    edit->setCursorPosition(cursor);
+    const int selectionStart = edit->selectionStart();
+    const int selectionLength = static_cast<int>(edit->selectedText().size());
+    {
+        const QSignalBlocker blocker(this);
+        QComboBox::setCurrentIndex(index);
+        edit->setText(shown);
+        restoreSelection(cursor, selectionStart, selectionLength);
+    }
+    highlightInList();
+}
+
+// The list, once it exists, highlights the selected entry, or none.
+void Selector::highlightInList() {
+    if (!listFiltered_) return;  // opening the list highlights it
+    QItemSelectionModel* selection = view()->selectionModel();
+    const QModelIndex entry = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+    if (entry.isValid()) {
+        selection->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+    } else {
+        selection->clear();
+    }
+}
+
+void Selector::restoreSelection(int cursor, int selectionStart, int selectionLength) {
+    QLineEdit* edit = lineEdit();
+    if (selectionLength == 0) {
+        edit->setCursorPosition(cursor);
+    } else if (cursor == selectionStart) {
+        edit->setSelection(selectionStart + selectionLength, -selectionLength);
+    } else {
+        edit->setSelection(selectionStart, selectionLength);
+    }
+}
+
+void Selector::showPopup() {
+    qtMoved_ = false;
+    if (!listFiltered_) {
+        view()->installEventFilter(this);  // before the list's own handling
+        listFiltered_ = true;
+    }
+    // Qt hands the focus to the list, and the text part drops its
+    // highlight, which the next keystroke would replace.
+    QLineEdit* edit = lineEdit();
+    const int cursor = edit->cursorPosition();
+    const int selectionStart = edit->selectionStart();
+    const int selectionLength = static_cast<int>(edit->selectedText().size());
+    QComboBox::showPopup();
+    restoreSelection(cursor, selectionStart, selectionLength);
+}
+
+// Keys pressed while the list is open: the list keeps what moves in it or
+// closes it; everything else is typing into the text part.
+bool Selector::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != view() || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)) {
+        return QComboBox::eventFilter(watched, event);
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // The list picks its highlighted entry; with none highlighted
+            // (the text names no entry) Enter just closes it.
+            if (event->type() == QEvent::ShortcutOverride && !view()->currentIndex().isValid()) {
+                hidePopup();
+                return true;
+            }
+            return false;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Escape:
+        case Qt::Key_F4: return false;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            if (event->type() != QEvent::KeyPress) return false;
+            hidePopup();
+            focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        default: break;
+    }
+    if (event->type() != QEvent::KeyPress) return false;
+    keyPressEvent(key);
+    return true;
+}
+
+void Selector::focusInEvent(QFocusEvent* event) {
+    QComboBox::focusInEvent(event);
+    const bool first = !focusedBefore_;
+    focusedBefore_ = true;
+    switch (event->reason()) {
+        case Qt::MouseFocusReason:  // the click places the caret
+        case Qt::PopupFocusReason:  // back from the own list
+            return;
+        case Qt::ActiveWindowFocusReason:
+            // Back to the window: the text keeps the selection it had. The
+            // start focus arrives this way too.
+            if (!first) return;
+            break;
+        default: break;
+    }
+    lineEdit()->selectAll();
 }
 
 void Selector::keyPressEvent(QKeyEvent* event) {
+    qtMoved_ = false;
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -98,8 +260,18 @@ void Selector::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    // Everything else is the line edit's; a change arrives as textEdited.
+    // Everything else is the line edit's (a change arrives as textEdited),
+    // or Qt's stepping through the entries with Up and Down (activated).
     QComboBox::keyPressEvent(event);
+}
+
+void Selector::wheelEvent(QWheelEvent* event) {
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    qtMoved_ = false;
+    QComboBox::wheelEvent(event);  // steps through the entries (activated)
 }
 
 bool Selector::completeTyped(const QString& typed) {
@@ -114,7 +286,7 @@ bool Selector::completeTyped(const QString& typed) {
     }
     if (entry < 0) return false;
 
-    const int before = index_;
+    const int before = currentIndex();
     {
         const QSignalBlocker blocker(this);
         QComboBox::setCurrentIndex(entry);
@@ -122,32 +294,52 @@ bool Selector::completeTyped(const QString& typed) {
         edit->setText(completed);
         edit->setSelection(static_cast<int>(wouldBe.size()), static_cast<int>(completed.size() - wouldBe.size()));
     }
-    index_ = entry;
+    highlightInList();
     if (entry != before) emit changed();
     return true;
 }
 
 void Selector::userEdited() {
-    index_ = entryNamed(text());
-    syncListIndex();
+    selectKeepingText(entryNamed(text()));
     emit changed();
 }
 
-void Selector::userPicked(int index) {
-    const int before = index_;
-    index_ = index;
-    if (index != before) emit changed();
+// Qt reports every pick from the list, by Up/Down or by the wheel, also of
+// the entry already selected; only another entry is a change.
+void Selector::userPicked() {
+    if (qtMoved_) emit changed();
+    qtMoved_ = false;
 }
 
 // --- RadioButton ----------------------------------------------------------
 
+namespace {
+
+// A radio button is a tab stop exactly while it is checked.
+void applyTabStopRule(QWidget* parent) {
+    for (QObject* child : parent->children()) {
+        if (auto* radio = qobject_cast<RadioButton*>(child)) {
+            radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+    }
+}
+
+}  // namespace
+
 RadioButton::RadioButton(QWidget* parent) : QRadioButton(parent) {
     setAutoExclusive(true);  // exclusive among the radio buttons of the same parent
-    const auto tabStopWhileChecked = [this](bool checked) {
-        setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus);
-    };
-    tabStopWhileChecked(isChecked());
-    connect(this, &QAbstractButton::toggled, this, tabStopWhileChecked);
+    setFocusPolicy(Qt::ClickFocus);
+    connect(this, &QAbstractButton::toggled, this,
+            [this](bool checked) { setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); });
+}
+
+bool RadioButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+void RadioButton::focusInEvent(QFocusEvent* event) {
+    // Qt makes the focused button of an exclusive group its tab stop, even
+    // an unchecked one reached by the arrows; here the checked one stays it.
+    QRadioButton::focusInEvent(event);
+    if (parentWidget()) applyTabStopRule(parentWidget());
 }
 
 void RadioButton::keyPressEvent(QKeyEvent* event) {
@@ -192,6 +384,26 @@ void ResultBox::addLine(const QString& line) {
     cursor.insertText(added);
 }
 
+void ResultBox::keyPressEvent(QKeyEvent* event) {
+    // Qt makes Shift+Enter a line separator inside the line and ignores
+    // Ctrl+Enter: every Enter is a line break here.
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (mods & ~(Qt::ShiftModifier | Qt::ControlModifier)) == Qt::NoModifier) {
+        insertPlainText(QStringLiteral("\n"));
+        event->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void ResultBox::insertFromMimeData(const QMimeData* source) {
+    if (!source || !source->hasText()) return;
+    QString text = source->text();
+    text.replace(QChar::LineSeparator, u'\n');
+    insertPlainText(text);
+}
+
 // --- Frame ----------------------------------------------------------------
 
 // Qt leaves a NoFocus widget out of the tab order that the form sets, so a
@@ -216,3 +428,5 @@ void Frame::keyPressEvent(QKeyEvent* event) {
     if (hasFocus() && moveFocusByArrow(this, event->key())) return;
     QGroupBox::keyPressEvent(event);
 }
+
+}  // namespace talvero

@@ -13,6 +13,10 @@
 #include <QRadioButton>
 #include <QString>
 
+class QMimeData;
+
+namespace talvero {
+
 // Arrow keys on a button: focus moves to the previous (Left, Up) or next
 // (Right, Down) control of the same parent in tab order, wrapping, whether
 // that control is a tab stop or not. Returns true when the key was such an
@@ -25,41 +29,57 @@ bool moveFocusByArrow(QWidget* from, int key);
 //    becomes the typed characters in the user's case plus the rest of the
 //    entry, and that rest is highlighted so the next keystroke replaces it.
 //  - Any other edit (typing that matches no entry, Backspace, Delete, paste,
-//    cut) is applied as is.
-//  - itemIndex() is the entry the text names (ignoring case), or -1 when the
-//    text names none: it can never point at an entry the text does not show.
-//  - changed() fires for every change the user makes and when the user picks
-//    another entry from the list; not when a keystroke completes to the entry
-//    already selected, nor for setItemIndex() or setText().
+//    cut) is applied as is. The text takes any length.
+//  - The selection index is QComboBox's own currentIndex(): always the entry
+//    the text names (ignoring case), or -1 when it names none, so it never
+//    points at an entry the text does not show, for the window's code and
+//    for assistive technology alike. The open list highlights that entry.
+//  - changed() fires for every change the user makes to the text and when
+//    the user picks another entry (from the list, with Up/Down, or with the
+//    wheel while focused); not when a keystroke completes to the entry
+//    already selected, nor for setSelectionIndex() or setText().
+//  - With the list open, keystrokes still go into the text (the list keeps
+//    Up, Down, Page Up/Down, Enter, Esc and F4); Tab closes the list and
+//    moves on.
+//  - Focus from the keyboard or at start highlights the whole text; a click
+//    places the caret. Without the focus it ignores the mouse wheel.
+//  - Its drop-down button is slim: every entry is readable at the designed
+//    width (41 px for "32x").
 class Selector : public QComboBox {
     Q_OBJECT
 public:
     explicit Selector(QWidget* parent = nullptr);
 
-    // The selection index. These hide QComboBox's own, whose index goes
-    // stale when the user types; the form description sets the start entry
-    // through setCurrentIndex too.
-    [[nodiscard]] int currentIndex() const { return index_; }
     // Shows the entry (or empties the text for -1). Silent; the same index
-    // again does nothing at all.
-    void setCurrentIndex(int index);
+    // again does nothing at all, whatever case the text is in. (QComboBox's
+    // setCurrentIndex would rewrite the text to the entry's case.)
+    void setSelectionIndex(int index);
     [[nodiscard]] QString text() const;
     void setText(const QString& text);  // silent
+
+    void showPopup() override;
 
 signals:
     void changed();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     bool completeTyped(const QString& typed);
     void userEdited();
-    void syncListIndex();
-    void userPicked(int index);
+    void selectKeepingText(int index);
+    void restoreSelection(int cursor, int selectionStart, int selectionLength);
+    void highlightInList();
+    void userPicked();
     [[nodiscard]] int entryNamed(const QString& text) const;
 
-    int index_ = -1;
+    bool listFiltered_ = false;
+    bool focusedBefore_ = false;
+    bool qtMoved_ = false;  // Qt moved the index itself since the user's last input
 };
 
 // Radio button, exclusive with the other radio buttons of its parent.
@@ -71,6 +91,9 @@ public:
     explicit RadioButton(QWidget* parent = nullptr);
 
 protected:
+    // The whole designed rectangle reacts, not only the caption.
+    [[nodiscard]] bool hitButton(const QPoint& pos) const override;
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
 
@@ -85,14 +108,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// Multi-line result box: editable, long lines wrap, no scroll bars, Enter
-// starts a new line, Tab moves on.
+// Multi-line result box: editable, long lines wrap, no scroll bars, Tab
+// moves on. It holds plain lines: Enter, with Shift, Ctrl or from the
+// keypad, starts a new line, and pasted line separators become line breaks.
 class ResultBox : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit ResultBox(QWidget* parent = nullptr);
     // Appends one line, followed by a line break.
     void addLine(const QString& line);
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // Captioned frame (group box). Never a tab stop and not focused by a
@@ -108,3 +136,5 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+}  // namespace talvero

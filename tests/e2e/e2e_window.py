@@ -4,7 +4,9 @@
 Starts bin/Talvero on a private X server, drives it with the keyboard and
 the mouse through that server (xdotool), as a user would, and reads what
 the window shows through the desktop accessibility interface (AT-SPI):
-the start-up state, a calculation, a preset and an error box.
+the start-up state, a calculation, a preset and an error box; then, in a
+second run, the keyboard focus, the radio tab stop, the mouse wheel and
+typing with a drop-down list open. A window manager runs, as on a desktop.
 
 Usage: e2e_window.py PATH/TO/Talvero
 """
@@ -87,8 +89,116 @@ def labelled(root, label):
     raise LookupError(f"nothing labelled {label!r}")
 
 
+def selector_with_entry(root, entry):
+    """The selector whose list holds this entry (whatever it is named)."""
+    for node in descendants(root):
+        if node.getRoleName() == "combo box" and any(
+                item.getRoleName() == "list item" and item.name == entry for item in descendants(node)):
+            return node
+    raise LookupError(f"no selector with entry {entry!r}")
+
+
+def selector_text(selector):
+    return text_of(next(n for n in descendants(selector) if n.getRoleName() == "text"))
+
+
+def focused_on(node):
+    return has_state(node, pyatspi.STATE_FOCUSED) or any(
+        has_state(n, pyatspi.STATE_FOCUSED) for n in descendants(node) if n.getRoleName() == "text")
+
+
+def settles(what, read, expected, timeout=5.0):
+    """Checks that read() reaches expected (input takes a moment to arrive)."""
+    try:
+        wait_for(lambda: read() == expected, what, timeout)
+    except TimeoutError:
+        pass
+    check(what, read(), expected)
+
+
+def stays(what, read, expected, settle=0.5):
+    """Checks that read() is still expected once the input had time to act."""
+    time.sleep(settle)
+    check(what, read(), expected)
+
+
+def wheel_over(session, node, notches):
+    """Turns the mouse wheel over the middle of node (negative: up)."""
+    box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    session.xdotool("mousemove", "--sync", str(box.x + box.width // 3), str(box.y + box.height // 2))
+    for _ in range(abs(notches)):
+        session.xdotool("click", "5" if notches > 0 else "4")
+
+
+def check_keyboard_focus_and_selectors(session):
+    """The focus, the radio tab stop, the wheel and the open list, through
+    the real X input path, in a fresh window."""
+    session.start_program()
+    window_id = session.wait_window("Talvero")
+    session.xdotool("windowfocus", "--sync", window_id)
+    app = wait_for(lambda: application("Talvero"), "Talvero on the accessibility bus")
+    window = wait_for(lambda: next((w for w in app if w is not None and w.name == "Talvero"), None),
+                      "the window")
+    micro = selector_with_entry(window, "32x")
+    thread = selector_with_entry(window, "TR12x3")
+    steps = find(window, "text", "Motor Steps pro Umdrehung")
+    pitch = find(window, "text", "Steigung")
+    screw = find(window, "radio button", "Gewinde")
+    belt = find(window, "radio button", "Zahnriemen")
+
+    def key(*keys):
+        session.xdotool("key", "--clearmodifiers", *keys)
+
+    # The start focus highlights the selector's text: typing replaces it.
+    wait_for(lambda: focused_on(micro), "focus on the microstepping selector")
+    session.xdotool("type", "--delay", "30", "16")
+    settles("typing at start replaces the text", lambda: selector_text(micro), "16x")
+
+    # Arrows over the unchecked radio button leave the checked one the tab stop.
+    key("Tab", "Tab")
+    settles("Tab reaches the checked radio", lambda: focused_on(belt), True)
+    key("Up")
+    settles("Up reaches the unchecked radio", lambda: focused_on(screw), True)
+    key("Up", "Up")
+    settles("arrows back to the motor steps", lambda: focused_on(steps), True)
+    key("Tab")
+    settles("Tab after the arrows reaches the checked radio", lambda: focused_on(belt), True)
+    key("Up", "Up", "Tab")
+    settles("Tab from the frame reaches the checked radio", lambda: focused_on(belt), True)
+    key("Up", "shift+Tab")
+    settles("Shift+Tab from the unchecked radio skips the frame", lambda: focused_on(steps), True)
+    check("moving the focus checked nothing", has_state(belt, pyatspi.STATE_CHECKED), True)
+
+    # The wheel over a selector without the focus changes nothing.
+    wheel_over(session, thread, 1)
+    stays("wheel without focus keeps the thread", lambda: selector_text(thread), "M8 (1.25)")
+    check("wheel without focus keeps the pitch", text_of(pitch), "1.25")
+    check("wheel without focus takes no focus", focused_on(steps), True)
+
+    # Typing with the list open goes into the text, with completion and the handler.
+    key("Tab", "Tab", "Tab")
+    settles("Tab to the thread selector", lambda: focused_on(thread), True)
+    key("F4")
+    wait_for(lambda: any(has_state(n, pyatspi.STATE_SHOWING) for n in descendants(thread)
+                         if n.getRoleName() == "list"), "the thread list open")
+    session.xdotool("type", "--delay", "30", "T")
+    settles("typing with the list open completes", lambda: selector_text(thread), "TR10x2")
+    settles("typing with the list open runs the thread handler", lambda: text_of(pitch), "2")
+    key("Escape")
+    stays("closing the list keeps the typed entry", lambda: selector_text(thread), "TR10x2")
+
+    # A focused selector steps with the wheel: a pick like any other.
+    settles("the thread selector keeps the focus", lambda: focused_on(thread), True)
+    wheel_over(session, thread, 1)
+    settles("wheel on the focused selector steps", lambda: selector_text(thread), "TR12x3")
+    settles("wheel pick runs the thread handler", lambda: text_of(pitch), "3")
+
+    session.close_window(window_id)
+    check("the second run ends when closed", session.app.wait(timeout=10), 0)
+
+
 def main(program):
-    with Session(program) as session:
+    with Session(program, window_manager=True) as session:
         session.start_program()
         window_id = session.wait_window("Talvero")
         session.xdotool("windowfocus", "--sync", window_id)
@@ -155,6 +265,8 @@ def main(program):
         # Closing the window ends the program.
         session.close_window(window_id)
         check("program ends when closed", session.app.wait(timeout=10), 0)
+
+        check_keyboard_focus_and_selectors(session)
 
     if failures:
         print(f"0 passed, {len(failures)} failed")

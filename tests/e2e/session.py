@@ -1,8 +1,14 @@
 """A private desktop session for driving the real Talvero window.
 
-Starts an X server (Xvfb), a D-Bus session bus with the accessibility bus
-on it, and the program; the caller drives it with xdotool and reads it
-through AT-SPI. Everything started here is stopped on exit.
+Starts an X server (Xvfb), optionally a window manager (openbox) on it, a
+D-Bus session bus with the accessibility bus on it, and the program; the
+caller drives it with xdotool and reads it through AT-SPI. Everything
+started here is stopped on exit.
+
+Keyboard focus between windows, activation after a popup and focus reasons
+are the window manager's part of the real input path: checks of focus and
+of the drop-down lists need one. Without it, the program's top-level window
+is a direct child of the root window (what X11.wait_top_level_map expects).
 """
 
 import ctypes
@@ -91,9 +97,10 @@ class X11:
 
 
 class Session:
-    def __init__(self, program, size="800x600x24"):
+    def __init__(self, program, size="800x600x24", window_manager=False):
         self.program = program
         self.size = size
+        self.window_manager = window_manager
         self.procs = []
         self.env = dict(os.environ)
         self.tmp = tempfile.mkdtemp(prefix="talvero-session-")
@@ -113,6 +120,8 @@ class Session:
         self.env["DISPLAY"] = ":" + display
         self.env["XDG_RUNTIME_DIR"] = self.tmp
         os.chmod(self.tmp, 0o700)
+        if self.window_manager:
+            self._start_window_manager()
 
         bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=self.env)
@@ -131,6 +140,21 @@ class Session:
         for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
             os.environ[key] = self.env[key]
         return self
+
+    def _start_window_manager(self):
+        # Debian's stock configuration, not the user's.
+        env = dict(self.env, XDG_CONFIG_HOME=os.path.join(self.tmp, "config"))
+        self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        # Ready once it has announced itself on the root window.
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+            if "window id" in out:
+                return
+            time.sleep(0.05)
+        raise RuntimeError("the window manager did not start")
 
     def start_program(self):
         self.app = subprocess.Popen([self.program], env=self.env,
@@ -165,8 +189,7 @@ class Session:
         raise TimeoutError("no window named " + name)
 
     def close_window(self, window):
-        """Asks the window to close, as a window manager's close button does
-        (there is no window manager here)."""
+        """Asks the window to close, as a window manager's close button does."""
         with X11(self.env["DISPLAY"]) as x:
             x.close_window(int(window))
 
