@@ -184,7 +184,7 @@ void MessageView::paintEvent(QPaintEvent* /*event*/) {
     const auto first = static_cast<std::size_t>(verticalScrollBar()->value());
     for (std::size_t row = first; row < lines_.size(); ++row) {
         const int top = kMargin + static_cast<int>(row - first) * pitch;
-        if (top >= viewport()->height()) break;
+        if (top + pitch > viewport()->height() - kMargin && row > first) break;  // whole lines only
         const Line& line = lines_[row];
         painter.drawText(QPoint(kMargin, top + ascent), text_.mid(line.start, line.length));
     }
@@ -236,7 +236,10 @@ void ErrorBox::fitIntoScreen() {
     if (view.height() > maxHeight) {  // too long: the view scrolls
         const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, message_);
         textWidth = std::min(textWidth, maxWidth - margins - bar);
-        view = QSize(message_->sizeFor(textWidth).width() + bar, maxHeight);
+        // Whole lines only, so that no line shows cut in half.
+        const int pitch = message_->linePitch();
+        const int rows = std::max(1, (maxHeight - margins) / pitch);
+        view = QSize(message_->sizeFor(textWidth).width() + bar, margins + rows * pitch);
         message_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
     message_->setFixedSize(view);
