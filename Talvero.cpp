@@ -6,13 +6,14 @@
 #include <QTimer>
 
 #include "Unit1.h"
+#include "translation.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(TALVERO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.talvero.Talvero"));
-    TForm1 form;
-    Form1 = &form;
+    talvero::loadGermanPlatformTexts(application);
+    talvero::TForm1 form;
     form.show();
     // Decoding the icon images would hold up the window by a few
     // milliseconds: it follows as the first thing the event loop does.
@@ -21,7 +22,5 @@ int main(int argc, char* argv[]) {
         for (const int size : {16, 24, 32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/icons/%1.png").arg(size));
         QApplication::setWindowIcon(icon);
     });
-    const int status = QApplication::exec();
-    Form1 = nullptr;
-    return status;
+    return QApplication::exec();
 }

@@ -16,7 +16,7 @@ cd "$(dirname "$0")"
 
 # What each command needs on top of what building and running the window
 # needs. Each command installs only its own groups.
-pkgs_run=(cmake ninja-build g++ qt6-base-dev nlohmann-json3-dev fonts-wine)
+pkgs_run=(cmake ninja-build g++ qt6-base-dev nlohmann-json3-dev fonts-wine qt6-translations-l10n)
 pkgs_unit=(libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-utils openbox
            python3 python3-pyatspi at-spi2-core dbus dbus-x11 imagemagick dpkg-dev desktop-file-utils appstream file
            lintian)

@@ -25,6 +25,9 @@ using talvero::Selector;
 
 namespace {
 
+using talvero::errorBoxText;
+using talvero::TForm1;
+
 const char* const kControls[] = {"GroupBox1", "Label1",    "Label2",    "Label3",      "Label4",       "Label5",
                                  "Label6",    "ComboBox1", "Edit1",     "RadioGroup1", "RadioButton1", "RadioButton2",
                                  "Edit2",     "ComboBox2", "ComboBox3", "Edit3",       "GroupBox2",    "Memo1",

@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextCursor>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -17,12 +20,17 @@
 #include "controls.h"
 #include "errorbox.h"
 #include "formfont.h"
+#include "translation.h"
 #include "window_helpers.h"
 
+using talvero::applicationTitle;
+using talvero::errorBoxText;
+using talvero::layOutForFont;
 using talvero::PushButton;
 using talvero::RadioButton;
 using talvero::ResultBox;
 using talvero::Selector;
+using talvero::TForm1;
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -49,6 +57,8 @@ class WindowTest : public QObject {
     void focusByTab(QWidget* w) { w->setFocus(Qt::TabFocusReason); }
 
 private slots:
+    void initTestCase() { QVERIFY(talvero::loadGermanPlatformTexts(*QCoreApplication::instance())); }
+
     void init() {
         form = new TForm1;
         form->show();
@@ -85,6 +95,7 @@ private slots:
         QCOMPARE(edit("Edit3")->geometry(), QRect(248, 124, 49, 21));
         QCOMPARE(form->font().family(), QStringLiteral("Tahoma"));
         QCOMPARE(form->font().pixelSize(), 11);
+        QCOMPARE(QFontMetrics(form->font()).height(), 13);  // the designed line height
         const QStringList microEntries{"1x", "2x", "4x", "8x", "16x", "32x"};
         for (int i = 0; i < microEntries.size(); ++i) QCOMPARE(selector("ComboBox1")->itemText(i), microEntries[i]);
     }
@@ -119,6 +130,131 @@ private slots:
         for (QLabel* label : form->findChildren<QLabel*>()) {
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
         }
+    }
+
+    // What a screen reader announces: each selector by what it is, with its
+    // text as the value; each frame by its own caption.
+    void accessibleNamesRolesAndValues_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        // clang-format off
+        QTest::newRow("microstepping") << "ComboBox1" << int(QAccessible::ComboBox) << "Microstepping" << "8x";
+        QTest::newRow("thread") << "ComboBox2" << int(QAccessible::ComboBox) << "Gewinde" << "M8 (1.25)";
+        QTest::newRow("belt profile") << "ComboBox3" << int(QAccessible::ComboBox) << "Art" << "HTD-3M";
+        QTest::newRow("drive frame") << "RadioGroup1" << int(QAccessible::Grouping) << "Antriebsart" << "";
+        QTest::newRow("axis frame") << "GroupBox1" << int(QAccessible::Grouping) << "Achsendaten" << "";
+        QTest::newRow("lead screw") << "RadioButton1" << int(QAccessible::RadioButton) << "Gewinde" << "";
+        QTest::newRow("pitch") << "Edit2" << int(QAccessible::EditableText) << "Steigung" << "1.25";
+        // clang-format on
+    }
+    void accessibleNamesRolesAndValues() {
+        QFETCH(QString, control);
+        QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(form->findChild<QWidget*>(control));
+        QVERIFY(announced);
+        QTEST(int(announced->role()), "role");
+        QTEST(announced->text(QAccessible::Name), "name");
+        QTEST(announced->text(QAccessible::Value), "value");
+    }
+
+    void selectorValueFollowsItsText() {
+        auto* box = selector("ComboBox3");
+        QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(box);
+        focusByTab(box);
+        QTest::keyClicks(box, QStringLiteral("G"));
+        QCOMPARE(announced->text(QAccessible::Value), QStringLiteral("GT2"));
+        QCOMPARE(announced->text(QAccessible::Name), QStringLiteral("Art"));
+        QCOMPARE(announced->focusChild()->object(), box->lineEdit());
+    }
+
+    // The context menus come from Qt, in German.
+    void contextMenusAreGerman_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QStringList>("entries");
+        const QStringList editing{QStringLiteral("&Rückgängig\tStrg+Z"),    QStringLiteral("Wieder&herstellen\tStrg+Y"),
+                                  QStringLiteral("&Ausschneiden\tStrg+X"),  QStringLiteral("&Kopieren\tStrg+C"),
+                                  QStringLiteral("Einf&ügen\tStrg+V"),      QStringLiteral("Löschen"),
+                                  QStringLiteral("Alles auswählen\tStrg+A")};
+        QTest::newRow("motor steps") << "Edit1" << editing;
+        QTest::newRow("thread selector") << "ComboBox2" << editing;
+        QTest::newRow("GRBL box") << "Memo1" << editing;
+    }
+    void contextMenusAreGerman() {
+        QFETCH(QString, control);
+        QWidget* target = form->findChild<QWidget*>(control);
+        if (auto* box = qobject_cast<Selector*>(target)) target = box->lineEdit();
+        if (auto* box = qobject_cast<ResultBox*>(target)) target = box->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QStringList shown;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) shown << action->text();
+        menu->close();
+        QTEST(shown, "entries");
+    }
+
+    // Lines of text follow one another at the designed 13 px.
+    void linesKeepTheDesignedPitch_data() {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("GRBL box") << "Memo1";
+        QTest::newRow("EstlCAM box") << "Memo2";
+        QTest::newRow("thread list") << "ComboBox2";
+        QTest::newRow("microstepping list") << "ComboBox1";
+    }
+    void linesKeepTheDesignedPitch() {
+        QFETCH(QString, control);
+        QList<int> tops;
+        if (auto* box = form->findChild<ResultBox*>(control)) {
+            box->setPlainText(QStringLiteral("1\n2\n3"));
+            QTextCursor cursor(box->document());
+            for (int line = 0; line < 3; ++line) {
+                tops << box->cursorRect(cursor).top();
+                cursor.movePosition(QTextCursor::NextBlock);
+            }
+        } else {
+            auto* list = selector(qPrintable(control));
+            list->showPopup();
+            for (int row = 0; row < 3; ++row) tops << list->view()->visualRect(list->model()->index(row, 0)).top();
+            list->hidePopup();
+        }
+        QCOMPARE(tops[1] - tops[0], 13);
+        QCOMPARE(tops[2] - tops[1], 13);
+    }
+
+    // What a frame draws (its line and its caption) is neither covered nor
+    // touched by any control inside it or beside it.
+    void framesStayClearOfTheirControls_data() {
+        QTest::addColumn<QString>("frame");
+        QTest::newRow("Achsendaten") << "GroupBox1";
+        QTest::newRow("Antriebsart") << "RadioGroup1";
+        QTest::newRow("GRBL-Parameter") << "GroupBox2";
+        QTest::newRow("EstlCAM Parameter") << "GroupBox3";
+    }
+    void framesStayClearOfTheirControls() {
+        QFETCH(QString, frame);
+        auto* box = control<QGroupBox>(qPrintable(frame));
+        QImage drawn(box->size(), QImage::Format_ARGB32);
+        drawn.fill(Qt::transparent);
+        box->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());  // the frame alone
+        QList<QWidget*> near = box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QWidget* sibling : box->parentWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (sibling != box && !qobject_cast<QGroupBox*>(sibling)) near << sibling;
+        int linePixels = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (qAlpha(drawn.pixel(x, y)) == 0) continue;
+                ++linePixels;
+                for (QWidget* w : near) {
+                    const QRect r = w->parentWidget() == box ? w->geometry() : w->geometry().translated(-box->pos());
+                    QVERIFY2(!r.adjusted(-1, -1, 1, 1).contains(x, y),
+                             qPrintable(QStringLiteral("%1 at %2,%3").arg(w->objectName()).arg(x).arg(y)));
+                }
+            }
+        }
+        QVERIFY(linePixels > 2 * (box->width() + box->height()));  // the frame was drawn
     }
 
     // Every input and button explains itself, with the values people use.
@@ -632,9 +768,8 @@ private slots:
         QCOMPARE(seen.count, 1);
         QTEST(seen.text, "message");
         QCOMPARE(seen.title, applicationTitle(QCoreApplication::applicationFilePath()));
-        QCOMPARE(seen.icon, QMessageBox::Critical);
-        QCOMPARE(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(seen.format, Qt::PlainText);
+        QVERIFY(seen.errorIcon);
+        QCOMPARE(seen.buttons, QStringList{QStringLiteral("OK")});
         QCOMPARE(seen.owner, form);
         QCOMPARE(memo("Memo1")->toPlainText().isEmpty(), cleared);
         QCOMPARE(memo("Memo2")->toPlainText(), cleared ? QString() : before);
@@ -642,6 +777,59 @@ private slots:
                                                              : qobject_cast<QLineEdit*>(target)->text();
         QCOMPARE(kept, value);  // the fields stay as they are
         QVERIFY(form->isVisible());
+    }
+
+    // However long the message, the box fits the screen with its icon and
+    // OK in sight, and shows the whole text, wrapped and scrolled.
+    void errorBoxFitsTheScreen_data() {
+        QTest::addColumn<QString>("steps");
+        // clang-format off
+        QTest::newRow("short") << QStringLiteral("ab");
+        QTest::newRow("many words") << QStringLiteral("ab ").repeated(33000);
+        QTest::newRow("no blanks") << QString(100000, u'a');
+        QTest::newRow("a million") << QStringLiteral("ab ").repeated(333333);
+        QTest::newRow("line feeds") << QStringLiteral("1\n2\n").repeated(300);
+        QTest::newRow("wide characters") << QStringLiteral("\u00c4\U0001F600W").repeated(2000);
+        // clang-format on
+    }
+    void errorBoxFitsTheScreen() {
+        QFETCH(QString, steps);
+        const QString message = QStringLiteral("'") + steps + QStringLiteral("' ist kein gültiger Integerwert");
+        const auto seen = runAndCloseErrorBoxes([&] { talvero::showErrorBox(form, message); });
+        QCOMPARE(seen.count, 1);
+        QCOMPARE(seen.text, message + u'.');
+        QVERIFY2(seen.available.contains(seen.frame),
+                 qPrintable(QStringLiteral("box %1x%2").arg(seen.frame.width()).arg(seen.frame.height())));
+        const QRect inside(QPoint(), seen.frame.size());
+        QVERIFY(seen.iconShown && inside.contains(seen.icon));
+        QVERIFY(seen.okShown && inside.contains(seen.ok));
+        QVERIFY(!seen.view.intersects(seen.icon) && !seen.view.intersects(seen.ok));
+        QCOMPARE(seen.lines.join(QString()), QString(seen.text).remove(u'\n'));  // unchanged, only wrapped
+        QVERIFY2(seen.widestLine <= seen.textWidth, qPrintable(QString::number(seen.widestLine)));
+        QVERIFY(seen.reachableLines >= seen.lines.size());
+    }
+
+    void errorBoxCopiesTheWholeText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("focusOnText");
+        // clang-format off
+        QTest::newRow("short, focus on OK") << QStringLiteral("'x' ist kein gültiger Integerwert.") << false;
+        QTest::newRow("long, focus on OK") << QStringLiteral("ab ").repeated(33000) << false;
+        QTest::newRow("long, focus on text") << QStringLiteral("ab ").repeated(33000) << true;
+        // clang-format on
+    }
+    void errorBoxCopiesTheWholeText() {
+        QFETCH(QString, text);
+        QFETCH(bool, focusOnText);
+        talvero::ErrorBox box(text, QStringLiteral("Talvero"), form);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QWidget* focus = focusOnText ? static_cast<QWidget*>(box.findChild<talvero::MessageView*>())
+                                     : box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        QVERIFY(box.isVisible());  // copying leaves the box open
     }
 
     void presets_data() {

@@ -1,19 +1,21 @@
-// The generated form comes first: its setupUi names its window parameter
-// after the window, which would otherwise shadow the global Form1.
-#include "ui_Unit1.h"
-
 #include "Unit1.h"
+
+#include <string_view>
+
+#include "accessibility.h"
 #include "axis.h"
 #include "errorbox.h"
 #include "formfont.h"
+#include "ui_Unit1.h"
 
-TForm1* Form1 = nullptr;
+namespace talvero {
 
 namespace {
 std::string_view view(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
+    installAccessibility();
     ui->setupUi(this);
     applyDesignedFont(*this);
 
@@ -65,15 +67,15 @@ void TForm1::Calc() {
     const QByteArray pitch = ui->Edit2->text().toUtf8();
     const QByteArray beltText = ui->ComboBox3->text().toUtf8();
     const QByteArray teeth = ui->Edit3->text().toUtf8();
-    const talvero::AxisData axis{view(motorSteps),
-                                 ui->ComboBox1->currentIndex(),
-                                 view(microText),
-                                 view(pitch),
-                                 ui->RadioButton1->isChecked() ? talvero::Drive::LeadScrew : talvero::Drive::Belt,
-                                 ui->ComboBox3->currentIndex(),
-                                 view(beltText),
-                                 view(teeth)};
-    const auto result = talvero::calculate(axis);
+    const AxisData axis{view(motorSteps),
+                        ui->ComboBox1->currentIndex(),
+                        view(microText),
+                        view(pitch),
+                        ui->RadioButton1->isChecked() ? Drive::LeadScrew : Drive::Belt,
+                        ui->ComboBox3->currentIndex(),
+                        view(beltText),
+                        view(teeth)};
+    const auto result = calculate(axis);
     if (result.ok() || result.error().boxesCleared) {
         ui->Memo1->clear();
         ui->Memo2->clear();
@@ -84,3 +86,5 @@ void TForm1::Calc() {
     ui->Memo2->addLine(QString::fromStdString(lines.stepsPerRevolution));
     ui->Memo2->addLine(QString::fromStdString(lines.mmPerRevolution));
 }
+
+}  // namespace talvero

@@ -2,13 +2,17 @@
 // Talvero's one window: the axis data, the two result boxes, "Rechnen" and
 // the two ShapeOko presets.
 
-#include <QWidget>
 #include <memory>
+
+#include <QWidget>
 
 namespace Ui {
 class TForm1;
 }
 
+namespace talvero {
+
+// The window carries the object name "Form1" from its form description.
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -27,5 +31,4 @@ private:
     std::unique_ptr<Ui::TForm1> ui;
 };
 
-// The one window of the running program.
-extern TForm1* Form1;
+}  // namespace talvero

@@ -2,11 +2,19 @@
 // How a failure reaches the user: the error box that stands in for the
 // default handling of an unhandled error, and the one place that catches.
 
-#include <QString>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+#include <QAbstractScrollArea>
+#include <QDialog>
+#include <QFontMetricsF>
+#include <QString>
+#include <QStringList>
 
 class QWidget;
+
+namespace talvero {
 
 // Raised by the window's calculation; ends the handler it happens in.
 // message() is the whole message: a field's text may hold a NUL, which
@@ -29,8 +37,70 @@ QString applicationTitle(const QString& executablePath);
 // character's code is above that of '.'.
 QString errorBoxText(const QString& message);
 
-// Shows a modal error box owned by owner: error icon, OK only, the message
-// as plain text (never markup), the application title as caption.
+// A message as plain text, wrapped into lines of the view's width: after a
+// blank where one is near, anywhere inside a word longer than a line, and
+// at each line feed. It scrolls by lines where it is longer than the view,
+// and only the lines in sight are ever laid out, so a text of a million
+// characters shows as fast as a short one (Qt's own text layout takes
+// seconds for such a paragraph, minutes without blanks).
+class MessageView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit MessageView(const QString& text, QWidget* parent = nullptr);
+
+    [[nodiscard]] const QString& text() const { return text_; }
+    // The size that shows the text wrapped at most maxTextWidth wide, all
+    // lines in sight (frame and margins included, no scroll bar).
+    [[nodiscard]] QSize sizeFor(int maxTextWidth);
+    // The lines as shown at the current width, without the line feeds.
+    [[nodiscard]] QStringList lines() const;
+    // The pitch of the lines and the widest width a line may take now.
+    [[nodiscard]] int linePitch() const;
+    [[nodiscard]] int textWidth() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct Line {
+        int start, length;
+    };
+    // Wraps the text at width; returns the widest line's width.
+    int wrap(int width);
+    qreal advance(const QFontMetricsF& metrics, int index, int* length);
+    void updateScrollRange();
+
+    QString text_;
+    std::vector<Line> lines_;
+    std::vector<float> advances_;  // per UTF-16 unit, -1 until measured
+    int wrappedAt_ = -1;
+    int widestWrapped_ = 0;
+};
+
+// The modal error box: the error icon, the text (MessageView), and OK.
+// It never grows beyond the available area of the screen its owner is on,
+// window frame included. Ctrl+C copies the whole text wherever the focus
+// is in the box.
+class ErrorBox : public QDialog {
+    Q_OBJECT
+public:
+    ErrorBox(const QString& text, const QString& title, QWidget* owner);
+
+    [[nodiscard]] const QString& text() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void fitIntoScreen();
+
+    MessageView* message_;
+};
+
+// Shows a modal error box owned by owner: error icon, OK only, the box text
+// of the message as plain text (never markup), the application title as
+// caption.
 void showErrorBox(QWidget* owner, const QString& message);
 
 // Runs an event handler; a CalcError it raises is shown in the error box and
@@ -43,3 +113,5 @@ void runHandler(QWidget* owner, Handler&& handler) {
         showErrorBox(owner, QString::fromStdString(error.message()));
     }
 }
+
+}  // namespace talvero

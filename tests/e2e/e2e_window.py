@@ -197,6 +197,62 @@ def check_keyboard_focus_and_selectors(session):
     check("the second run ends when closed", session.app.wait(timeout=10), 0)
 
 
+# What a screen reader is told: role, name and, for the selectors, the
+# text of their text part as the value.
+NAMES_ROLES_VALUES = [
+    ("combo box", "Microstepping", "8x"),
+    ("combo box", "Gewinde", "M8 (1.25)"),
+    ("combo box", "Art", "HTD-3M"),
+    ("panel", "Achsendaten", None),
+    ("panel", "Antriebsart", None),
+    ("panel", "GRBL-Parameter", None),
+    ("panel", "EstlCAM Parameter", None),
+    ("radio button", "Gewinde", None),
+    ("text", "Steigung", "1.25"),
+]
+
+
+def check_names_roles_values(window):
+    for role, name, value in NAMES_ROLES_VALUES:
+        try:
+            node = find(window, role, name)
+        except LookupError:
+            check(f"{role} named {name!r}", None, name)
+            continue
+        check(f"{role} named {name!r}", node.name, name)
+        if value is not None:
+            read = selector_text if role == "combo box" else text_of
+            check(f"{role} {name!r} value", read(node), value)
+    check("frames by their own caption", sorted(n.name for n in descendants(window) if n.getRoleName() == "panel"),
+          sorted(name for role, name, _ in NAMES_ROLES_VALUES if role == "panel"))
+
+
+def check_long_error_box(session, app, window):
+    """A message of 99,000 characters: the box fits the screen, frame
+    included, with OK in sight, and says the whole text."""
+    steps = find(window, "text", "Motor Steps pro Umdrehung")
+    long_text = "ab " * 33000
+    steps.queryEditableText().setTextContents(long_text)
+    wait_for(lambda: steps.queryText().characterCount == len(long_text), "the long motor steps")
+    click(session, find(window, "push button", "Rechnen"))
+    box = wait_for(lambda: next((w for w in app if w is not None and w.getRoleName() in ("dialog", "alert")), None),
+                   "the long error box")
+    width, height = (int(v) for v in session.size.split("x")[:2])
+    wait_for(lambda: box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width > 0, "the box laid out")
+    time.sleep(0.3)  # the window manager places the box
+    extents = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    check("long error box inside the screen", extents.x >= 0 and extents.y >= 0 and
+          extents.x + extents.width <= width and extents.y + extents.height <= height, True)
+    ok = find(box, "push button", "OK")
+    okbox = ok.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    check("OK of the long error box in sight", okbox.y + okbox.height <= height and okbox.x + okbox.width <= width, True)
+    labels = [n.name for n in descendants(box) if n.getRoleName() == "label"]
+    check("long error box says the whole text", f"'{long_text}' ist kein gültiger Integerwert." in labels, True)
+    session.xdotool("key", "--clearmodifiers", "Return")
+    wait_for(lambda: not any(w is not None and w.getRoleName() in ("dialog", "alert") for w in app),
+             "the long error box to close")
+
+
 def main(program):
     with Session(program, window_manager=True) as session:
         session.start_program()
@@ -210,14 +266,13 @@ def main(program):
         steps = find(window, "text", "Motor Steps pro Umdrehung")
         pitch = find(window, "text", "Steigung")
         teeth = find(window, "text", "Zähne am Pully")
-        micro = labelled(window, "Microstepping")
+        micro = find(window, "combo box", "Microstepping")
         grbl = find(window, "text", "GRBL-Parameter")
         estlcam = find(window, "text", "EstlCAM Parameter")
         check("motor steps", text_of(steps), "200")
         check("pitch", text_of(pitch), "1.25")
         check("teeth", text_of(teeth), "16")
-        check("microstepping", micro.name, "8x")
-        check("belt profile", labelled(window, "Art").name, "HTD-3M")
+        check_names_roles_values(window)
         check("belt drive checked", has_state(find(window, "radio button", "Zahnriemen"), pyatspi.STATE_CHECKED), True)
         check("lead screw unchecked", has_state(find(window, "radio button", "Gewinde"), pyatspi.STATE_CHECKED), False)
         check("GRBL box empty", text_of(grbl), "")
@@ -241,6 +296,7 @@ def main(program):
         check("GRBL after ShapeOko Z", text_of(grbl), "320.000 step/mm\n")
         check("lead screw after ShapeOko Z", has_state(find(window, "radio button", "Gewinde"), pyatspi.STATE_CHECKED), True)
         check("motor steps after ShapeOko Z", text_of(steps), "200")
+        check("microstepping after ShapeOko Z, by name", selector_text(micro), "2x")
 
         # An error box: a decimal comma in the pitch.
         click(session, pitch)
@@ -261,6 +317,7 @@ def main(program):
                  "the error box to close")
         check("window still open", session.app.poll(), None)
         del box_id
+        check_long_error_box(session, app, window)
 
         # Closing the window ends the program.
         session.close_window(window_id)
