@@ -9,12 +9,12 @@
 // The per-rule benchmarks run over growing inputs so that the reported
 // complexity shows they stay linear.
 
-#include <benchmark/benchmark.h>
-
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "axis.h"
 #include "batch.h"

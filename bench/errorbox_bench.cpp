@@ -6,10 +6,9 @@
 // whole text as one label and takes seconds for a hundred thousand
 // characters.
 
-#include <benchmark/benchmark.h>
-
 #include <QApplication>
 #include <QMessageBox>
+#include <benchmark/benchmark.h>
 
 #include "errorbox.h"
 

@@ -4,10 +4,10 @@
 
 #include "axis.h"
 
-#include <gtest/gtest.h>
-
 #include <ostream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 using talvero::AxisData;
 using talvero::AxisLines;

@@ -6,8 +6,6 @@
 
 #include "extended.h"
 
-#include <gtest/gtest.h>
-
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +13,8 @@
 #include <ostream>
 #include <string>
 #include <variant>
+
+#include <gtest/gtest.h>
 
 #include "numtext.h"
 

@@ -3,11 +3,11 @@
 
 #include "numtext.h"
 
-#include <gtest/gtest.h>
-
 #include <cfloat>
 #include <cmath>
 #include <string>
+
+#include <gtest/gtest.h>
 
 using talvero::formatFixed;
 using talvero::parseInteger;
