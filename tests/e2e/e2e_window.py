@@ -130,15 +130,22 @@ def wheel_over(session, node, notches):
         session.xdotool("click", "5" if notches > 0 else "4")
 
 
-def check_keyboard_focus_and_selectors(session):
-    """The focus, the radio tab stop, the wheel and the open list, through
-    the real X input path, in a fresh window."""
+def open_window(session):
+    """Starts the program, focuses its window and finds it on the
+    accessibility bus: (X window id, application, window)."""
     session.start_program()
     window_id = session.wait_window("Talvero")
     session.xdotool("windowfocus", "--sync", window_id)
     app = wait_for(lambda: application("Talvero"), "Talvero on the accessibility bus")
     window = wait_for(lambda: next((w for w in app if w is not None and w.name == "Talvero"), None),
                       "the window")
+    return window_id, app, window
+
+
+def check_keyboard_focus_and_selectors(session):
+    """The focus, the radio tab stop, the wheel and the open list, through
+    the real X input path, in a fresh window."""
+    window_id, app, window = open_window(session)
     micro = selector_with_entry(window, "32x")
     thread = selector_with_entry(window, "TR12x3")
     steps = find(window, "text", "Motor Steps pro Umdrehung")
@@ -255,12 +262,7 @@ def check_long_error_box(session, app, window):
 
 def main(program):
     with Session(program, window_manager=True) as session:
-        session.start_program()
-        window_id = session.wait_window("Talvero")
-        session.xdotool("windowfocus", "--sync", window_id)
-        app = wait_for(lambda: application("Talvero"), "Talvero on the accessibility bus")
-        window = wait_for(lambda: next((w for w in app if w is not None and w.name == "Talvero"), None),
-                          "the window")
+        window_id, app, window = open_window(session)
 
         # Start-up state.
         steps = find(window, "text", "Motor Steps pro Umdrehung")
