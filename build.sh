@@ -7,6 +7,7 @@
 #   ./build.sh sanitize  the test suite under ASan + UBSan (build-asan/)
 #   ./build.sh fuzz      each libFuzzer target for 10^6 inputs (build-fuzz/)
 #   ./build.sh lint      clang-format and clang-tidy over our sources
+#   ./build.sh arm64     cross-builds for 64-bit ARM, tests under qemu, arm64 .deb (build-arm64/)
 #   ./build.sh build     builds only
 # Extra arguments after unit, build or run go to CMake.
 set -euo pipefail
@@ -19,6 +20,7 @@ pkgs_unit=(libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xau
            python3 python3-pyatspi at-spi2-core dbus dbus-x11 imagemagick dpkg-dev desktop-file-utils appstream file)
 pkgs_clang=(clang libclang-rt-14-dev)
 pkgs_lint=(clang-tidy clang-format)
+pkgs_arm64=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user-static debian-archive-keyring)
 
 # install_missing PACKAGE...: installs those of the packages that are missing.
 install_missing() {
@@ -94,13 +96,33 @@ lint() {
     echo "lint: clang-format and clang-tidy clean"
 }
 
+# The whole program for 64-bit ARM Linux (Raspberry Pi OS): cross-built
+# against a cached Debian 12 arm64 sysroot, every test run under qemu, the
+# driver's answers compared with the host build's, and the package.
+arm64() {
+    install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_arm64[@]}"
+    local sysroot host_driver
+    sysroot=$(cmake/arm64-sysroot.sh)
+    [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build -j 2 --target axiscalc
+    host_driver=$PWD/build/bin/talvero-axiscalc
+    [ -x "$host_driver" ] || host_driver=$PWD/build/bin/axiscalc
+    configure_and_build build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+        -DTALVERO_SYSROOT="$sysroot" -DTALVERO_HOST_AXISCALC="$host_driver" -DTALVERO_BUILD_BENCH=OFF
+    # Emulated, the monkey's default run would take most of the stage.
+    TALVERO_MONKEY_EVENTS=2000 ctest --test-dir build-arm64 --output-on-failure -j 2
+    cpack --config build-arm64/CPackConfig.cmake -G DEB -B build-arm64
+    dpkg-deb -I build-arm64/talvero_1.0.0.0_arm64.deb
+}
+
 case "${1:-test}" in
     build) shift; install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}"; configure_and_build build "$@" ;;
     unit) shift; unit "$@" ;;
     sanitize) sanitize ;;
     fuzz) fuzz ;;
     lint) lint ;;
-    test) unit; sanitize; fuzz; lint ;;
+    arm64) arm64 ;;
+    test) unit; sanitize; fuzz; lint; arm64 ;;
     run) shift; install_missing "${pkgs_run[@]}"; run "$@" ;;
-    *) echo "usage: $0 [test|unit|sanitize|fuzz|lint|run|build]" >&2; exit 2 ;;
+    *) echo "usage: $0 [test|unit|sanitize|fuzz|lint|arm64|run|build]" >&2; exit 2 ;;
 esac
