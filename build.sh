@@ -5,7 +5,7 @@
 #   ./build.sh test      every check: unit, sanitize, fuzz and lint below
 #   ./build.sh unit      builds and runs the test suite (build/)
 #   ./build.sh sanitize  the test suite under ASan + UBSan (build-asan/)
-#   ./build.sh fuzz      each libFuzzer target for 10^6 inputs (build-fuzz/)
+#   ./build.sh fuzz      each libFuzzer target for 10^6 inputs, the arithmetic check for 10^7 (build-fuzz/)
 #   ./build.sh lint      clang-format and clang-tidy over our sources
 #   ./build.sh arm64     cross-builds for 64-bit ARM, tests under qemu, arm64 .deb (build-arm64/)
 #   ./build.sh build     builds only
@@ -70,17 +70,24 @@ fuzz() {
     local work
     work=$(mktemp -d)
     trap 'rm -rf "$work"' RETURN
-    for target in fuzz_integer fuzz_real fuzz_format fuzz_calc; do
+    # target:runs[:seconds]. The differential check of the arithmetic runs
+    # all its 10^7 inputs (0: no time limit); the others stop after two
+    # minutes at most.
+    local spec target runs seconds
+    for spec in fuzz_integer:1000000 fuzz_real:1000000 fuzz_format:1000000 fuzz_calc:1000000 \
+        fuzz_extended:10000000:0; do
+        IFS=: read -r target runs seconds <<<"$spec"
         mkdir -p "$work/$target"
         # New inputs go to the scratch folder; the checked-in seeds stay as they are.
-        (cd "$work" && "$OLDPWD/build-fuzz/bin/$target" -runs=1000000 -max_total_time=120 -print_final_stats=1 \
-            "$work/$target" "$OLDPWD/fuzz/corpus/$target") 2>&1 | grep -E 'Done|stat::number_of_executed_units|ERROR|property' || true
+        (cd "$work" && "$OLDPWD/build-fuzz/bin/$target" -runs="$runs" -max_total_time="${seconds:-120}" \
+            -print_final_stats=1 "$work/$target" "$OLDPWD/fuzz/corpus/$target") 2>&1 |
+            grep -E 'Done|stat::number_of_executed_units|ERROR|property' || true
         if ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* >/dev/null 2>&1; then
             echo "fuzz: $target found a failing input" >&2
             return 1
         fi
     done
-    echo "fuzz: 4 passed, 0 failed"
+    echo "fuzz: 5 passed, 0 failed"
 }
 
 lint() {

@@ -1,9 +1,10 @@
 #include "axis.h"
 
 #include <array>
-#include <cmath>
 #include <cstdint>
 
+#include "chars.h"
+#include "extended.h"
 #include "numtext.h"
 
 namespace talvero {
@@ -11,7 +12,8 @@ namespace talvero {
 namespace {
 
 constexpr std::array<int, 6> kMicrostepping{1, 2, 4, 8, 16, 32};
-constexpr std::array<Extended, 2> kBeltPitch{3.0L, 2.0L};  // HTD-3M, GT2: mm per tooth
+constexpr std::array<Extended, 2> kBeltPitch{Extended::fromInteger(3),
+                                             Extended::fromInteger(2)};  // HTD-3M, GT2: mm per tooth
 constexpr int kMaxTypedFactor = 256;
 
 CalcFailure failure(std::string message, bool cleared) { return CalcFailure{std::move(message), cleared}; }
@@ -26,20 +28,14 @@ Result<int, Error> inRange(std::string_view text, int max) {
 
 // A factor typed into the microstepping selector: "64x", "10", " 25X ".
 Result<int, Error> typedFactor(std::string_view text) {
-    std::string_view rest = text;
-    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
-    if (!rest.empty() && (rest.back() == 'x' || rest.back() == 'X')) rest.remove_suffix(1);
+    std::size_t i = skipBlanks(text, 0);
+    const std::size_t first = i;
     int factor = 0;
-    for (const char c : rest) {
-        if (c < '0' || c > '9') {
-            factor = 0;
-            break;
-        }
-        factor = factor * 10 + (c - '0');
-        if (factor > kMaxTypedFactor) break;
-    }
-    if (rest.empty() || factor < 1 || factor > kMaxTypedFactor)
+    for (; i < text.size() && isDigit(text[i]) && factor <= kMaxTypedFactor; ++i)
+        factor = factor * 10 + (text[i] - '0');
+    const bool digits = i > first;
+    if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) ++i;
+    if (!digits || skipBlanks(text, i) != text.size() || factor < 1 || factor > kMaxTypedFactor)
         return quotedError(text, " ist kein gültiger Microstepping-Faktor");
     return factor;
 }
@@ -52,21 +48,31 @@ Result<int, Error> microstepping(const AxisData& axis) {
 
 // n / divisor with the floating-point errors a calculation can end in.
 Result<double, Error> quotient(std::int32_t n, Extended divisor) {
-    if (divisor == 0) return Error{n == 0 ? "Ungültige Gleitkommaoperation" : "Gleitkommadivision durch Null"};
-    const Extended q = static_cast<Extended>(n) / divisor;
+    if (divisor.isZero()) return Error{n == 0 ? "Ungültige Gleitkommaoperation" : "Gleitkommadivision durch Null"};
+    const Extended q = divide(Extended::fromInteger(static_cast<std::uint64_t>(n)), divisor);
     if (overflowsDouble(q)) return Error{"Gleitkommaüberlauf"};
-    return static_cast<double>(q);
+    return toDouble(q);
+}
+
+// head, the number in the fixed format, tail: built in place.
+std::string line(std::string_view head, double value, std::string_view tail) {
+    std::string text;
+    text.reserve(head.size() + kMaxFixedLength + tail.size());
+    text += head;
+    appendFixed(text, value);
+    text += tail;
+    return text;
 }
 
 AxisLines lines(double spmm, std::int32_t spu, double mmpu) {
-    return AxisLines{formatFixed(spmm) + " step/mm", "Steps/Umdrehung: " + formatFixed(static_cast<double>(spu)),
-                     "mm/Umdrehung: " + formatFixed(mmpu)};
+    return AxisLines{line({}, spmm, " step/mm"), line("Steps/Umdrehung: ", static_cast<double>(spu), {}),
+                     line("mm/Umdrehung: ", mmpu, {})};
 }
 
 }  // namespace
 
 Result<AxisLines, CalcFailure> calculate(const AxisData& axis) {
-    const auto msteps = inRange(axis.motorSteps, 65535);
+    const auto msteps = inRange(axis.motorSteps, kMaxMotorSteps);
     if (!msteps) return failure(msteps.error().message, false);
     const auto factor = microstepping(axis);
     if (!factor) return failure(factor.error().message, false);
@@ -74,21 +80,22 @@ Result<AxisLines, CalcFailure> calculate(const AxisData& axis) {
     if (!steigung) return failure(steigung.error().message, false);
 
     // From here on the result boxes are empty.
-    const std::int32_t n = msteps.value() * factor.value();  // at most 65535 * 256: exact
+    const std::int32_t n = msteps.value() * factor.value();  // at most kMaxMotorSteps * 256: exact
     if (axis.drive == Drive::LeadScrew) {
-        const auto spmm = quotient(n, steigung.value());
+        const auto spmm = quotient(n, Extended::fromDouble(steigung.value()));
         if (!spmm) return failure(spmm.error().message, true);
         return lines(spmm.value(), n, steigung.value());
     }
 
     if (axis.beltIndex < 0 || axis.beltIndex >= static_cast<int>(kBeltPitch.size()))
         return failure(quotedError(axis.beltText, " ist kein gültiges Riemenprofil").message, true);
-    const auto pullyz = inRange(axis.teeth, 255);
+    const auto pullyz = inRange(axis.teeth, kMaxPulleyTeeth);
     if (!pullyz) return failure(pullyz.error().message, true);
-    const Extended d = static_cast<Extended>(pullyz.value()) * kBeltPitch[static_cast<std::size_t>(axis.beltIndex)];
+    const Extended d = multiply(Extended::fromInteger(static_cast<std::uint64_t>(pullyz.value())),
+                                kBeltPitch[static_cast<std::size_t>(axis.beltIndex)]);
     const auto spmm = quotient(n, d);
     if (!spmm) return failure(spmm.error().message, true);
-    return lines(spmm.value(), n, static_cast<double>(d));
+    return lines(spmm.value(), n, toDouble(d));
 }
 
 }  // namespace talvero

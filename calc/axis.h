@@ -43,9 +43,13 @@ struct CalcFailure {
     friend bool operator==(const CalcFailure&, const CalcFailure&) = default;
 };
 
+// The ranges the motor steps and the pulley teeth must lie in, from 0.
+inline constexpr int kMaxMotorSteps = 65535;
+inline constexpr int kMaxPulleyTeeth = 255;
+
 // Runs the calculation. The fields are checked in this order, and the first
 // failure is the answer:
-//  1. motor steps: integer conversion, then 0..65535
+//  1. motor steps: integer conversion, then 0..kMaxMotorSteps
 //     ("'<text>' liegt nicht im gültigen Bereich von 0 bis 65535");
 //  2. microstepping: the selected entry, or for no entry the text as a factor
 //     1..256 with an optional final 'x' ("'<text>' ist kein gültiger
@@ -53,7 +57,7 @@ struct CalcFailure {
 //  3. pitch, read for both drives: real conversion, then double overflow;
 //     -- the result boxes are emptied here --
 //  4. belt only: the profile ("'<text>' ist kein gültiges Riemenprofil"),
-//     then the teeth: integer conversion, then 0..255;
+//     then the teeth: integer conversion, then 0..kMaxPulleyTeeth;
 //  5. the arithmetic: division by zero ("Gleitkommadivision durch Null"),
 //     0/0 ("Ungültige Gleitkommaoperation"), a quotient beyond a double
 //     ("Gleitkommaüberlauf").

@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstring>
+
+#include "chars.h"
+#include "extended.h"
+#include "wide.h"
 
 namespace talvero {
 
 namespace {
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Value of a hexadecimal digit, or -1.
 int hexDigitValue(char c) {
@@ -20,32 +22,10 @@ int hexDigitValue(char c) {
     return -1;
 }
 
-std::size_t skipBlanks(std::string_view text, std::size_t i) {
-    while (i < text.size() && text[i] == ' ') ++i;
-    return i;
-}
-
 // Reads one optional '+' or '-' at i; true for '-'.
 bool readSign(std::string_view text, std::size_t& i) {
     if (i >= text.size() || (text[i] != '+' && text[i] != '-')) return false;
     return text[i++] == '-';
-}
-
-// 10^0 .. 10^27 are exact with a 64-bit significand (5^27 < 2^64).
-constexpr int kExactPowers = 28;
-constexpr auto kPowersOfTen = [] {
-    std::array<Extended, kExactPowers> powers{};
-    Extended p = 1;
-    for (auto& entry : powers) {
-        entry = p;
-        p *= 10;
-    }
-    return powers;
-}();
-
-Extended powerOfTen(std::int64_t exponent) {
-    if (exponent < kExactPowers) return kPowersOfTen[static_cast<std::size_t>(exponent)];
-    return std::pow(Extended{10}, static_cast<Extended>(exponent));
 }
 
 }  // namespace
@@ -128,88 +108,165 @@ Result<double> parseReal(std::string_view text) {
         ++i;
         const bool exponentNegative = readSign(text, i);
         std::int64_t written = 0;
-        for (; i < text.size() && isDigit(text[i]) && written < 500; ++i) written = written * 10 + (text[i] - '0');
+        for (; i < text.size() && isDigit(text[i]) && written < kExponentCap; ++i)
+            written = written * 10 + (text[i] - '0');
         exponent += exponentNegative ? -written : written;
     }
     i = skipBlanks(text, i);
     if (i != text.size()) return fail();
 
     if (mantissa == 0) return negative ? -0.0 : 0.0;
-    Extended value = static_cast<Extended>(mantissa);
-    if (exponent > 0) {
-        value *= powerOfTen(exponent);
-    } else if (exponent < 0) {
-        value /= powerOfTen(-exponent);  // a power beyond the range is infinite: the value becomes 0
-    }
-    if (std::isinf(value)) return fail();
-    if (overflowsDouble(value)) return Error{"Gleitkommaüberlauf"};
-    const auto stored = static_cast<double>(value);
+    const auto value = decimalValue(mantissa, exponent);
+    if (!value) return fail();
+    if (overflowsDouble(*value)) return Error{"Gleitkommaüberlauf"};
+    const double stored = toDouble(*value);
     return negative ? -stored : stored;
 }
 
-std::string formatFixed(double value) {
-    if (std::isnan(value)) return "NAN";
-    if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
-    if (value == 0) return "0.000";
+namespace {
 
-    // 18 significant digits, exactly rounded: d.ddddddddddddddddde±X
-    char expansion[40];
-    const auto written =
-        std::to_chars(std::begin(expansion), std::end(expansion), std::fabs(value), std::chars_format::scientific, 17);
-    char digits[18];
-    digits[0] = expansion[0];
-    std::memcpy(digits + 1, expansion + 2, 17);
-    int exp10 = 0;
-    std::from_chars(expansion + (expansion[20] == '+' ? 21 : 20), written.ptr, exp10);
+// The fixed format's rules as numbers.
+constexpr int kExpansionDigits = 18;  // the rounding is decided on this many significant digits
+constexpr int kDecimals = 3;
+constexpr int kMaxSignificantDigits = 10;
+constexpr int kExponentFormFrom = 10;  // 10^10 and above in the exponent form
+constexpr int kMinExponentDigits = 3;
 
-    // Significant digits that survive: up to the third decimal, ten at most.
-    const int kept = std::min(exp10 + 4, 10);
-    if (kept < 0) return "0.000";
+template <std::size_t N>
+constexpr std::array<std::uint64_t, N> powersOf(std::uint64_t base) {
+    std::array<std::uint64_t, N> powers{};
+    std::uint64_t p = 1;
+    for (auto& entry : powers) {
+        entry = p;
+        p *= base;
+    }
+    return powers;
+}
+constexpr auto kPowersOfTen = powersOf<kExpansionDigits + 2>(10);  // up to 10^19
+constexpr auto kPowersOfFive = powersOf<kExpansionDigits + 5>(5);  // up to 5^22
 
-    // rounded holds the surviving digits, the first one at 10^leading.
-    char rounded[12];
-    int length = kept;
-    int leading = exp10;
-    std::memcpy(rounded, digits, static_cast<std::size_t>(kept));
-    if (digits[kept] >= '5') {
-        int j = kept - 1;
-        while (j >= 0 && rounded[j] == '9') rounded[j--] = '0';
-        if (j >= 0) {
-            ++rounded[j];
+// The decimal expansion of a positive value to 18 significant digits,
+// rounded to nearest with ties to even from the exact binary value:
+// digits × 10^(exponent - 17), with 10^17 <= digits < 10^18.
+struct Expansion {
+    std::uint64_t digits = 0;
+    int exponent = 0;  // the power of ten of the first digit
+};
+
+// Any finite positive value, through the standard library's exact
+// conversion.
+Expansion expandInGeneral(double magnitude) {
+    char text[32];
+    const auto end =
+        std::to_chars(std::begin(text), std::end(text), magnitude, std::chars_format::scientific, kExpansionDigits - 1)
+            .ptr;
+    Expansion expansion;
+    const char* c = text;
+    for (; c != end && *c != 'e'; ++c)
+        if (isDigit(*c)) expansion.digits = expansion.digits * 10 + static_cast<std::uint64_t>(*c - '0');
+    if (c != end && *++c == '+') ++c;  // from_chars reads a '-' but no '+'
+    std::from_chars(c, end, expansion.exponent);
+    return expansion;
+}
+
+// The same, exactly with 128-bit integers, for the magnitudes results
+// usually have: value × 10^(17 - exponent) = m × 5^scale × 2^(e + scale).
+constexpr double kQuickFrom = 1e-4;
+constexpr double kQuickBelow = 0x1p57;
+
+Expansion expand(double magnitude) {
+    if (magnitude < kQuickFrom || magnitude >= kQuickBelow) return expandInGeneral(magnitude);
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);  // normal here
+    const int e = static_cast<int>(bits >> 52) - 1075;
+    const int log2 = 52 + e;
+    int exponent = (log2 * 78913) >> 18;  // floor(log2 × log10(2)), or one below the first digit's power
+    for (;;) {
+        const int scale = kExpansionDigits - 1 - exponent;  // 0 ..22 in this range
+        const auto product = wide::multiply(m, kPowersOfFive[static_cast<std::size_t>(scale)]);
+        const int shift = e + scale;
+        const std::uint64_t digits = shift >= 0 ? product.low << shift : wide::shiftRightToNearestEven(product, -shift);
+        if (digits >= kPowersOfTen[kExpansionDigits]) {
+            ++exponent;
+        } else if (digits < kPowersOfTen[kExpansionDigits - 1]) {
+            --exponent;
         } else {
-            std::memmove(rounded + 1, rounded, static_cast<std::size_t>(length));
-            rounded[0] = '1';
-            ++length;
-            ++leading;
+            return {digits, exponent};
         }
     }
-    if (length == 0) return "0.000";
+}
 
-    std::string out;
-    out.reserve(24);
-    if (value < 0) out += '-';
-    if (leading >= 10) {
-        while (length > 1 && rounded[length - 1] == '0') --length;
-        out += rounded[0];
-        if (length > 1) {
-            out += '.';
-            out.append(rounded + 1, static_cast<std::size_t>(length - 1));
-        }
-        out += 'E';
-        char exponentText[8];
-        auto* const end = std::to_chars(std::begin(exponentText), std::end(exponentText), leading).ptr;
-        out.append(static_cast<std::size_t>(std::max(std::ptrdiff_t{0}, 3 - (end - exponentText))), '0');
-        out.append(exponentText, end);
-        return out;
-    }
-    const auto digitAt = [&](int position) {  // position: power of ten
-        const int index = leading - position;
-        return index >= 0 && index < length ? rounded[index] : '0';
-    };
-    for (int position = std::max(leading, 0); position >= 0; --position) out += digitAt(position);
-    out += '.';
-    for (int position = -1; position >= -3; --position) out += digitAt(position);
+// The digits that survive: rounded half away from zero after the third
+// decimal, but to ten significant digits at most. The value is
+// digits × 10^lowest; zero when digits is 0.
+struct Rounded {
+    std::uint64_t digits = 0;
+    int leading = 0;  // the power of ten of the first digit
+    int lowest = 0;   // the power of ten of the last digit
+};
+
+Rounded round(Expansion expansion) {
+    const int kept = std::min(expansion.exponent + kDecimals + 1, kMaxSignificantDigits);
+    if (kept < 0) return {};
+    const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(kExpansionDigits - kept)];
+    Rounded r{expansion.digits / unit, expansion.exponent, expansion.exponent - kept + 1};
+    if (expansion.digits % unit >= unit / 2) ++r.digits;
+    if (r.digits == kPowersOfTen[static_cast<std::size_t>(kept)]) ++r.leading;  // 9.99.. carried to 10.0..
+    return r;
+}
+
+// "<integer digits>.<three decimals>"; places past the tenth significant
+// digit are zeros.
+char* writeFixedForm(char* out, Rounded r) {
+    const std::uint64_t thousandths = r.digits * kPowersOfTen[static_cast<std::size_t>(r.lowest + kDecimals)];
+    constexpr auto kThousand = kPowersOfTen[kDecimals];
+    out = std::to_chars(out, out + 12, thousandths / kThousand).ptr;
+    *out++ = '.';
+    const auto decimals = thousandths % kThousand;
+    *out++ = static_cast<char>('0' + decimals / 100);
+    *out++ = static_cast<char>('0' + decimals / 10 % 10);
+    *out++ = static_cast<char>('0' + decimals % 10);
     return out;
+}
+
+// "d[.ddddddddd]E<exponent>": trailing zeros dropped, the exponent without
+// sign in at least three digits.
+char* writeExponentForm(char* out, Rounded r) {
+    while (r.digits % 10 == 0) r.digits /= 10;
+    char digits[24] = {};
+    char* const end = std::to_chars(std::begin(digits), std::end(digits), r.digits).ptr;
+    *out++ = digits[0];
+    if (end - digits > 1) {
+        *out++ = '.';
+        out = std::copy(digits + 1, end, out);
+    }
+    *out++ = 'E';
+    for (int width = kMinExponentDigits; width > 1; --width)
+        if (r.leading < static_cast<int>(kPowersOfTen[static_cast<std::size_t>(width - 1)])) *out++ = '0';
+    return std::to_chars(out, out + 8, r.leading).ptr;
+}
+
+char* writeFixed(char* out, double value) {
+    constexpr std::string_view kZero = "0.000";
+    if (std::isnan(value)) return std::copy_n("NAN", 3, out);
+    if (std::isinf(value)) return value < 0 ? std::copy_n("-INF", 4, out) : std::copy_n("INF", 3, out);
+    const Rounded r = value == 0 ? Rounded{} : round(expand(std::fabs(value)));
+    if (r.digits == 0) return std::copy(kZero.begin(), kZero.end(), out);  // no sign on a zero
+    if (value < 0) *out++ = '-';
+    return r.leading >= kExponentFormFrom ? writeExponentForm(out, r) : writeFixedForm(out, r);
+}
+
+}  // namespace
+
+void appendFixed(std::string& out, double value) {
+    char text[2 * kMaxFixedLength];
+    out.append(text, writeFixed(text, value));
+}
+
+std::string formatFixed(double value) {
+    std::string text;
+    appendFixed(text, value);
+    return text;
 }
 
 }  // namespace talvero

@@ -5,31 +5,12 @@
 // regional settings can never change a result.
 
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <string_view>
 
 #include "result.h"
 
 namespace talvero {
-
-// The arithmetic of a calculation and the value of a real text are formed
-// with a 64-bit significand, as the results users compare against were made
-// that way (x87 extended precision). On x86-64 with GCC or Clang
-// `long double` is exactly that format. A platform whose `long double` is
-// narrower (MSVC, ARM) or wider (IEEE quad on AArch64 Linux) would round
-// differently in the last bit and, through the double rounding to a double,
-// occasionally in a printed digit; rather than differ silently the build
-// stops there.
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "Talvero needs a long double with a 64-bit significand (x87 extended)");
-
-// True when value, stored as a double, would become infinite: from half an
-// ulp above DBL_MAX on (that tie goes to the even neighbour, infinity).
-[[nodiscard]] constexpr bool overflowsDouble(Extended value) {
-    return value >= 0x1p1024L - 0x1p970L || value <= -(0x1p1024L - 0x1p970L);
-}
 
 // Integer conversion.
 // Accepts: leading U+0020 blanks (no other white space), one optional '+' or
@@ -48,8 +29,9 @@ static_assert(std::numeric_limits<Extended>::digits == 64,
 // optional '.' and further digits (either run may be empty, but not both
 // together with the '.': "." reads as 0), then optionally 'E'/'e', an
 // optional sign and exponent digits (which may be missing: "2e" is 2).
-// Exponent digits are read until their value reaches 500; a digit after that
-// point is not read and makes the text fail ("1e500" reads, "1e5000" fails).
+// Exponent digits are read until their value reaches kExponentCap (500); a
+// digit after that point is not read and makes the text fail ("1e500"
+// reads, "1e5000" fails).
 // Trailing U+0020 blanks are skipped, then the text must end.
 // The value is formed with a 64-bit significand; beyond that format's range
 // (about 1.19e4932) the text fails with
@@ -58,6 +40,7 @@ static_assert(std::numeric_limits<Extended>::digits == 64,
 // becomes 0 or the nearest tiny double without error.
 // Linear in the length of the text.
 [[nodiscard]] Result<double> parseReal(std::string_view text);
+inline constexpr int kExponentCap = 500;
 
 // Fixed formatting with three decimals and at most ten significant digits.
 // The rounding (half away from zero) is decided on the value's expansion to
@@ -70,5 +53,10 @@ static_assert(std::numeric_limits<Extended>::digits == 64,
 // Infinities and NaN, which no calculation produces, give "INF", "-INF" and
 // "NAN".
 [[nodiscard]] std::string formatFixed(double value);
+
+// formatFixed(value) appended to out, without a string of its own.
+void appendFixed(std::string& out, double value);
+// The longest text formatFixed gives ("-1.797693135E308").
+inline constexpr std::size_t kMaxFixedLength = 16;
 
 }  // namespace talvero

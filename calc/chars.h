@@ -1,0 +1,20 @@
+#pragma once
+// The character classes every field's text is read with.
+
+#include <cstddef>
+#include <string_view>
+
+namespace talvero {
+
+// Only U+0020 is a blank: a tab or a no-break space is not.
+[[nodiscard]] constexpr bool isBlank(char c) { return c == ' '; }
+
+[[nodiscard]] constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The position of the first non-blank at or after i.
+[[nodiscard]] constexpr std::size_t skipBlanks(std::string_view text, std::size_t i) {
+    while (i < text.size() && isBlank(text[i])) ++i;
+    return i;
+}
+
+}  // namespace talvero
