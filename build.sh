@@ -116,8 +116,9 @@ arm64() {
     [ -x "$host_driver" ] || host_driver=$PWD/build/bin/axiscalc
     configure_and_build build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
         -DTALVERO_SYSROOT="$sysroot" -DTALVERO_HOST_AXISCALC="$host_driver" -DTALVERO_BUILD_BENCH=OFF
-    # Emulated, the monkey's default run would take most of the stage.
-    TALVERO_MONKEY_EVENTS=2000 ctest --test-dir build-arm64 --output-on-failure -j 2
+    # Emulated, an event takes about 0.13 s: the monkey's default 20000
+    # would take most of the stage, 500 take about a minute.
+    TALVERO_MONKEY_EVENTS=500 ctest --test-dir build-arm64 --output-on-failure -j 2
     cpack --config build-arm64/CPackConfig.cmake -G DEB -B build-arm64
     dpkg-deb -I build-arm64/talvero_1.0.0.0_arm64.deb
 }
