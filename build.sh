@@ -7,6 +7,8 @@
 #   ./build.sh sanitize  the test suite under ASan + UBSan (build-asan/)
 #   ./build.sh fuzz      each libFuzzer target for 10^6 inputs, the arithmetic check for 10^7 (build-fuzz/)
 #   ./build.sh lint      clang-format and clang-tidy over our sources
+#   ./build.sh windows   the calculation and the driver for Windows, tested under wine (build-win/)
+#   ./build.sh windows-app  the whole Windows program with Qt, zip and installer (unfinished)
 #   ./build.sh arm64     cross-builds for 64-bit ARM, tests under qemu, arm64 .deb (build-arm64/)
 #   ./build.sh build     builds only
 # Extra arguments after unit, build or run go to CMake.
@@ -15,12 +17,18 @@ cd "$(dirname "$0")"
 
 # What each command needs on top of what building and running the window
 # needs. Each command installs only its own groups.
-pkgs_run=(cmake ninja-build g++ pkg-config qt6-base-dev nlohmann-json3-dev fonts-wine)
+pkgs_run=(cmake ninja-build g++ qt6-base-dev nlohmann-json3-dev fonts-wine)
 pkgs_unit=(libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-utils
-           python3 python3-pyatspi at-spi2-core dbus dbus-x11 imagemagick dpkg-dev desktop-file-utils appstream file)
-pkgs_clang=(clang libclang-rt-14-dev)
+           python3 python3-pyatspi at-spi2-core dbus dbus-x11 imagemagick dpkg-dev desktop-file-utils appstream file
+           lintian)
+# clang, and after it install_clang_runtime.
+pkgs_clang=(clang)
 pkgs_lint=(clang-tidy clang-format)
 pkgs_arm64=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user-static debian-archive-keyring)
+# Windows: cross compiler, Qt's source package (dpkg-dev), wine, the installer
+# and zip tools, GoogleTest's sources, and an X server for the window tests.
+pkgs_windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine64 nsis zip dpkg-dev perl
+              googletest python3 xvfb xauth xdotool x11-utils openbox imagemagick)
 
 # install_missing PACKAGE...: installs those of the packages that are missing.
 install_missing() {
@@ -34,6 +42,12 @@ install_missing() {
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# install_clang_runtime: the sanitizer and libFuzzer runtime of the installed
+# clang's version (libclang-rt-14-dev on Debian 12).
+install_clang_runtime() {
+    install_missing "libclang-rt-$(clang -dumpversion | cut -d. -f1)-dev"
 }
 
 # configure_and_build DIR [cmake options...]
@@ -65,9 +79,10 @@ sanitize() {
 
 fuzz() {
     install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_clang[@]}"
+    install_clang_runtime
     CXX=clang++ configure_and_build build-fuzz -DTALVERO_FUZZ=ON -DTALVERO_BUILD_UI=OFF \
         -DTALVERO_BUILD_BENCH=OFF -DTALVERO_BUILD_TESTS=OFF
-    local work
+    local work failed=() passed=0
     work=$(mktemp -d)
     trap 'rm -rf "$work"' RETURN
     # target:runs[:seconds]. The differential check of the arithmetic runs
@@ -75,23 +90,31 @@ fuzz() {
     # minutes at most.
     local spec target runs seconds
     for spec in fuzz_integer:1000000 fuzz_real:1000000 fuzz_format:1000000 fuzz_calc:1000000 \
-        fuzz_extended:10000000:0; do
+        fuzz_driver:1000000 fuzz_extended:10000000:0; do
         IFS=: read -r target runs seconds <<<"$spec"
-        mkdir -p "$work/$target"
-        # New inputs go to the scratch folder; the checked-in seeds stay as they are.
-        (cd "$work" && "$OLDPWD/build-fuzz/bin/$target" -runs="$runs" -max_total_time="${seconds:-120}" \
-            -print_final_stats=1 "$work/$target" "$OLDPWD/fuzz/corpus/$target") 2>&1 |
-            grep -E 'Done|stat::number_of_executed_units|ERROR|property' || true
-        if ls "$work"/crash-* "$work"/leak-* "$work"/timeout-* >/dev/null 2>&1; then
-            echo "fuzz: $target found a failing input" >&2
-            return 1
+        # New inputs go to the scratch folder, the checked-in seeds stay as
+        # they are; findings (crash-, leak-, timeout-, oom-) are kept.
+        local artifacts=build-fuzz/artifacts/$target status=0
+        rm -rf "$artifacts" && mkdir -p "$artifacts" "$work/$target"
+        build-fuzz/bin/$target -runs="$runs" -max_total_time="${seconds:-120}" -print_final_stats=1 \
+            -artifact_prefix="$artifacts/" "$work/$target" "fuzz/corpus/$target" >"$work/$target.log" 2>&1 || status=$?
+        grep -E 'Done|stat::number_of_executed_units|ERROR|property' "$work/$target.log" || true
+        local findings
+        findings=$(find "$artifacts" -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*')
+        if [ "$status" -ne 0 ] || [ -n "$findings" ]; then
+            echo "fuzz: $target failed (exit $status); findings in $artifacts/" >&2
+            failed+=("$target")
+        else
+            passed=$((passed + 1))
         fi
     done
-    echo "fuzz: 5 passed, 0 failed"
+    echo "fuzz: $passed passed, ${#failed[@]} failed${failed:+ (${failed[*]})}"
+    [ ${#failed[@]} -eq 0 ]
 }
 
 lint() {
     install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_clang[@]}" "${pkgs_lint[@]}"
+    install_clang_runtime
     [ -f build/compile_commands.json ] || configure_and_build build
     [ -f build-fuzz/compile_commands.json ] || CXX=clang++ configure_and_build build-fuzz -DTALVERO_FUZZ=ON \
         -DTALVERO_BUILD_UI=OFF -DTALVERO_BUILD_BENCH=OFF -DTALVERO_BUILD_TESTS=OFF
@@ -101,6 +124,36 @@ lint() {
         xargs -P 2 -n 4 clang-tidy -p build --quiet 2>&1 | { grep -v 'warnings generated\.$' || true; }
     git ls-files 'fuzz/*.cpp' | xargs clang-tidy -p build-fuzz --quiet 2>&1 | { grep -v 'warnings generated\.$' || true; }
     echo "lint: clang-format and clang-tidy clean"
+}
+
+# The Windows build under wine: the calculation, its tests and the driver,
+# compared byte for byte with a Linux build of the driver.
+windows() {
+    install_missing "${pkgs_run[@]}" "${pkgs_windows[@]}"
+    windows_build build-win -DTALVERO_BUILD_UI=OFF "$@"
+}
+
+# The whole Windows program: Qt for Windows (built once per machine and
+# cached, see cmake/build-qt-windows.sh), the window, the zip and the
+# installer. Not yet part of `test`: it has not run end to end.
+windows_app() {
+    install_missing "${pkgs_run[@]}" "${pkgs_windows[@]}"
+    nice -n 10 cmake/build-qt-windows.sh
+    windows_build build-win -DTALVERO_BUILD_UI=ON -DCMAKE_PREFIX_PATH="$(cmake/build-qt-windows.sh --prefix)" "$@"
+}
+
+# windows_build DIR [cmake options...]
+windows_build() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVERO_BUILD_UI=OFF \
+        -DTALVERO_BUILD_TESTS=OFF -DTALVERO_BUILD_BENCH=OFF
+    cmake --build "$dir/linux" -j 2 --target axiscalc
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DTALVERO_BUILD_BENCH=OFF \
+        -DTALVERO_LINUX_DRIVER="$PWD/$dir/linux/bin/talvero-axiscalc" "$@"
+    cmake --build "$dir" -j 2
+    ctest --test-dir "$dir" --output-on-failure -j 2
 }
 
 # The whole program for 64-bit ARM Linux (Raspberry Pi OS): cross-built
@@ -113,7 +166,6 @@ arm64() {
     [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
     cmake --build build -j 2 --target axiscalc
     host_driver=$PWD/build/bin/talvero-axiscalc
-    [ -x "$host_driver" ] || host_driver=$PWD/build/bin/axiscalc
     configure_and_build build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
         -DTALVERO_SYSROOT="$sysroot" -DTALVERO_HOST_AXISCALC="$host_driver" -DTALVERO_BUILD_BENCH=OFF
     # Emulated, an event takes about 0.13 s: the monkey's default 20000
@@ -129,8 +181,10 @@ case "${1:-test}" in
     sanitize) sanitize ;;
     fuzz) fuzz ;;
     lint) lint ;;
+    windows) shift; windows "$@" ;;
+    windows-app) shift; windows_app "$@" ;;
     arm64) arm64 ;;
-    test) unit; sanitize; fuzz; lint; arm64 ;;
+    test) unit; sanitize; fuzz; lint; windows; arm64 ;;
     run) shift; install_missing "${pkgs_run[@]}"; run "$@" ;;
-    *) echo "usage: $0 [test|unit|sanitize|fuzz|lint|arm64|run|build]" >&2; exit 2 ;;
+    *) echo "usage: $0 [test|unit|sanitize|fuzz|lint|windows|windows-app|arm64|run|build]" >&2; exit 2 ;;
 esac

@@ -1,5 +1,6 @@
 #include "axis.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -54,14 +55,14 @@ Result<double, Error> quotient(std::int32_t n, Extended divisor) {
     return toDouble(q);
 }
 
-// head, the number in the fixed format, tail: built in place.
+// head, the number in the fixed format, tail: put together in a buffer, so
+// that the string is allocated once at most (a short line needs none).
 std::string line(std::string_view head, double value, std::string_view tail) {
-    std::string text;
-    text.reserve(head.size() + kMaxFixedLength + tail.size());
-    text += head;
-    appendFixed(text, value);
-    text += tail;
-    return text;
+    char text[64];
+    char* end = std::copy(head.begin(), head.end(), text);
+    end = writeFixed(end, value);
+    end = std::copy(tail.begin(), tail.end(), end);
+    return {text, end};
 }
 
 AxisLines lines(double spmm, std::int32_t spu, double mmpu) {

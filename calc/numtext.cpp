@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "chars.h"
 #include "extended.h"
@@ -241,10 +242,15 @@ char* writeExponentForm(char* out, Rounded r) {
         out = std::copy(digits + 1, end, out);
     }
     *out++ = 'E';
-    for (int width = kMinExponentDigits; width > 1; --width)
-        if (r.leading < static_cast<int>(kPowersOfTen[static_cast<std::size_t>(width - 1)])) *out++ = '0';
-    return std::to_chars(out, out + 8, r.leading).ptr;
+    // A double's exponent has three digits at most, so exactly three.
+    static_assert(kMinExponentDigits == 3 && std::numeric_limits<double>::max_exponent10 < 1000);
+    *out++ = static_cast<char>('0' + r.leading / 100);
+    *out++ = static_cast<char>('0' + r.leading / 10 % 10);
+    *out++ = static_cast<char>('0' + r.leading % 10);
+    return out;
 }
+
+}  // namespace
 
 char* writeFixed(char* out, double value) {
     constexpr std::string_view kZero = "0.000";
@@ -256,17 +262,9 @@ char* writeFixed(char* out, double value) {
     return r.leading >= kExponentFormFrom ? writeExponentForm(out, r) : writeFixedForm(out, r);
 }
 
-}  // namespace
-
-void appendFixed(std::string& out, double value) {
-    char text[2 * kMaxFixedLength];
-    out.append(text, writeFixed(text, value));
-}
-
 std::string formatFixed(double value) {
-    std::string text;
-    appendFixed(text, value);
-    return text;
+    char text[kMaxFixedLength];
+    return {text, writeFixed(text, value)};
 }
 
 }  // namespace talvero

@@ -54,8 +54,9 @@ inline constexpr int kExponentCap = 500;
 // "NAN".
 [[nodiscard]] std::string formatFixed(double value);
 
-// formatFixed(value) appended to out, without a string of its own.
-void appendFixed(std::string& out, double value);
+// formatFixed(value) written to out, which has room for kMaxFixedLength
+// characters; returns the end of the text.
+char* writeFixed(char* out, double value);
 // The longest text formatFixed gives ("-1.797693135E308").
 inline constexpr std::size_t kMaxFixedLength = 16;
 

@@ -58,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int factor = factorOf(micro, axis.microText);
     const auto pitch = talvero::parseReal(axis.pitch);
     const bool beforeClearing = !stepsOk || factor == 0 || !pitch.ok();
+    const auto teeth = talvero::parseInteger(axis.teeth);
+    const bool teethOk = teeth.ok() && teeth.value() >= 0 && teeth.value() <= 255;
 
     const auto result = talvero::calculate(axis);
     if (result.ok()) {
@@ -85,9 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         known = m == pitch.error().message;
     } else if (drive == talvero::Drive::Belt && (belt < 0 || belt > 1)) {
         known = m == quoted(axis.beltText, " ist kein gültiges Riemenprofil");
-    } else if (drive == talvero::Drive::Belt &&
-               !(talvero::parseInteger(axis.teeth).ok() && talvero::parseInteger(axis.teeth).value() >= 0 &&
-                 talvero::parseInteger(axis.teeth).value() <= 255)) {
+    } else if (drive == talvero::Drive::Belt && !teethOk) {
         known = m == quoted(axis.teeth, " ist kein gültiger Integerwert") ||
                 m == quoted(axis.teeth, " liegt nicht im gültigen Bereich von 0 bis 255");
     } else {

@@ -59,34 +59,33 @@ TEST_P(Calculates, ThreeLines) {
     EXPECT_EQ(result.value(), (AxisLines{p.grbl + " step/mm", "Steps/Umdrehung: " + p.steps, "mm/Umdrehung: " + p.mm}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, Calculates,
-    testing::Values(Example{Axis{}, "33.333", "1600.000", "48.000"},
-                    Example{Axis{}.screw(), "1280.000", "1600.000", "1.250"},
-                    Example{Axis{}.withBelt(1, "GT2").withTeeth("20").withMicro(4, "16x"), "80.000", "3200.000",
-                            "40.000"},
-                    Example{Axis{}.screw().withMicro(1, "2x"), "320.000", "400.000", "1.250"},
-                    Example{Axis{}.screw().withMicro(1, "2x").withPitch("3"), "133.333", "400.000", "3.000"},
-                    Example{Axis{}.screw().withPitch("-1.25"), "-1280.000", "1600.000", "-1.250"},
-                    Example{Axis{}.screw().withPitch("  1.25  "), "1280.000", "1600.000", "1.250"},
-                    Example{Axis{}.screw().withPitch("1.6e10"), "0.000", "1600.000", "1.6E010"},
-                    Example{Axis{}.screw().withPitch("1e-7"), "1.6E010", "1600.000", "0.000"},
-                    Example{Axis{}.withSteps(" 200"), "33.333", "1600.000", "48.000"},
-                    Example{Axis{}.withSteps("$C8"), "33.333", "1600.000", "48.000"},
-                    Example{Axis{}.withSteps("0").screw(), "0.000", "0.000", "1.250"},
-                    Example{Axis{}.withSteps("65535").withMicro(5, "32x").screw().withPitch("1"), "2097120.000",
-                            "2097120.000", "1.000"},
-                    Example{Axis{}.withTeeth("255").withBelt(1, "GT2"), "3.137", "1600.000", "510.000"},
-                    // the pitch is read for a belt too, but only the belt counts
-                    Example{Axis{}.withPitch("0"), "33.333", "1600.000", "48.000"},
-                    // a factor typed into the microstepping selector when no entry is chosen
-                    Example{Axis{}.screw().withMicro(-1, "64x"), "10240.000", "12800.000", "1.250"},
-                    Example{Axis{}.screw().withMicro(-1, " 256X "), "40960.000", "51200.000", "1.250"},
-                    Example{Axis{}.screw().withMicro(-1, "10"), "1600.000", "2000.000", "1.250"},
-                    Example{Axis{}.screw().withMicro(6, "64"), "10240.000", "12800.000", "1.250"},
-                    Example{Axis{}.screw().withMicro(-1, "0001x"), "160.000", "200.000", "1.250"},
-                    // the index decides while it names an entry
-                    Example{Axis{}.screw().withMicro(0, "whatever"), "160.000", "200.000", "1.250"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Examples, Calculates, testing::Values(
+    Example{Axis{}, "33.333", "1600.000", "48.000"},
+    Example{Axis{}.screw(), "1280.000", "1600.000", "1.250"},
+    Example{Axis{}.withBelt(1, "GT2").withTeeth("20").withMicro(4, "16x"), "80.000", "3200.000", "40.000"},
+    Example{Axis{}.screw().withMicro(1, "2x"), "320.000", "400.000", "1.250"},
+    Example{Axis{}.screw().withMicro(1, "2x").withPitch("3"), "133.333", "400.000", "3.000"},
+    Example{Axis{}.screw().withPitch("-1.25"), "-1280.000", "1600.000", "-1.250"},
+    Example{Axis{}.screw().withPitch("  1.25  "), "1280.000", "1600.000", "1.250"},
+    Example{Axis{}.screw().withPitch("1.6e10"), "0.000", "1600.000", "1.6E010"},
+    Example{Axis{}.screw().withPitch("1e-7"), "1.6E010", "1600.000", "0.000"},
+    Example{Axis{}.withSteps(" 200"), "33.333", "1600.000", "48.000"},
+    Example{Axis{}.withSteps("$C8"), "33.333", "1600.000", "48.000"},
+    Example{Axis{}.withSteps("0").screw(), "0.000", "0.000", "1.250"},
+    Example{Axis{}.withSteps("65535").withMicro(5, "32x").screw().withPitch("1"), "2097120.000", "2097120.000", "1.000"},
+    Example{Axis{}.withTeeth("255").withBelt(1, "GT2"), "3.137", "1600.000", "510.000"},
+    // the pitch is read for a belt too, but only the belt counts
+    Example{Axis{}.withPitch("0"), "33.333", "1600.000", "48.000"},
+    // a factor typed into the microstepping selector when no entry is chosen
+    Example{Axis{}.screw().withMicro(-1, "64x"), "10240.000", "12800.000", "1.250"},
+    Example{Axis{}.screw().withMicro(-1, " 256X "), "40960.000", "51200.000", "1.250"},
+    Example{Axis{}.screw().withMicro(-1, "10"), "1600.000", "2000.000", "1.250"},
+    Example{Axis{}.screw().withMicro(6, "64"), "10240.000", "12800.000", "1.250"},
+    Example{Axis{}.screw().withMicro(-1, "0001x"), "160.000", "200.000", "1.250"},
+    // the index decides while it names an entry
+    Example{Axis{}.screw().withMicro(0, "whatever"), "160.000", "200.000", "1.250"}));
+// clang-format on
 
 struct Failing {
     Axis axis;
@@ -106,47 +105,45 @@ TEST_P(Fails, WithMessageAndBoxState) {
     EXPECT_EQ(result.error().boxesCleared, p.cleared);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FailureTable, Fails,
-    testing::Values(
-        // motor steps: conversion, then range (boxes untouched)
-        Failing{Axis{}.withSteps("200 "), "'200 ' ist kein gültiger Integerwert", false},
-        Failing{Axis{}.withSteps(""), "'' ist kein gültiger Integerwert", false},
-        Failing{Axis{}.withSteps("65736"), "'65736' liegt nicht im gültigen Bereich von 0 bis 65535", false},
-        Failing{Axis{}.withSteps("-1"), "'-1' liegt nicht im gültigen Bereich von 0 bis 65535", false},
-        Failing{Axis{}.withSteps(" $FFFFFFFF"), "' $FFFFFFFF' liegt nicht im gültigen Bereich von 0 bis 65535", false},
-        // microstepping with no entry chosen
-        Failing{Axis{}.withMicro(-1, "257x"), "'257x' ist kein gültiger Microstepping-Faktor", false},
-        Failing{Axis{}.withMicro(-1, "0x"), "'0x' ist kein gültiger Microstepping-Faktor", false},
-        Failing{Axis{}.withMicro(-1, "x"), "'x' ist kein gültiger Microstepping-Faktor", false},
-        Failing{Axis{}.withMicro(-1, ""), "'' ist kein gültiger Microstepping-Faktor", false},
-        Failing{Axis{}.withMicro(-1, "8xx"), "'8xx' ist kein gültiger Microstepping-Faktor", false},
-        Failing{Axis{}.withMicro(-1, "6 4x"), "'6 4x' ist kein gültiger Microstepping-Faktor", false},
-        Failing{Axis{}.withMicro(-1, "+8"), "'+8' ist kein gültiger Microstepping-Faktor", false},
-        Failing{Axis{}.withMicro(7, "abc"), "'abc' ist kein gültiger Microstepping-Faktor", false},
-        Failing{Axis{}.withMicro(-1, "99999999999999999999x"),
-                "'99999999999999999999x' ist kein gültiger Microstepping-Faktor", false},
-        // pitch, read with either drive (boxes untouched)
-        Failing{Axis{}.withPitch(""), "'' ist kein gültiger Gleitkommawert", false},
-        Failing{Axis{}.withPitch("1,25"), "'1,25' ist kein gültiger Gleitkommawert", false},
-        Failing{Axis{}.screw().withPitch("1e400"), "Gleitkommaüberlauf", false},
-        // lead-screw arithmetic (boxes emptied)
-        Failing{Axis{}.screw().withPitch("0"), "Gleitkommadivision durch Null", true},
-        Failing{Axis{}.screw().withPitch("."), "Gleitkommadivision durch Null", true},
-        Failing{Axis{}.screw().withPitch("1e-400"), "Gleitkommadivision durch Null", true},
-        Failing{Axis{}.screw().withPitch("0").withSteps("0"), "Ungültige Gleitkommaoperation", true},
-        Failing{Axis{}.screw().withPitch("1e-320"), "Gleitkommaüberlauf", true},
-        // belt: profile, teeth conversion, teeth range, arithmetic (boxes emptied)
-        Failing{Axis{}.withBelt(-1, "GT3"), "'GT3' ist kein gültiges Riemenprofil", true},
-        Failing{Axis{}.withBelt(2, "HTD-3M"), "'HTD-3M' ist kein gültiges Riemenprofil", true},
-        Failing{Axis{}.withTeeth("16 "), "'16 ' ist kein gültiger Integerwert", true},
-        Failing{Axis{}.withTeeth("272"), "'272' liegt nicht im gültigen Bereich von 0 bis 255", true},
-        Failing{Axis{}.withTeeth("-16"), "'-16' liegt nicht im gültigen Bereich von 0 bis 255", true},
-        Failing{Axis{}.withTeeth("0"), "Gleitkommadivision durch Null", true},
-        Failing{Axis{}.withTeeth("0").withSteps("0"), "Ungültige Gleitkommaoperation", true},
-        // a lead screw never looks at the belt fields
-        Failing{Axis{}.screw().withBelt(-1, "?").withTeeth("?").withPitch("0"), "Gleitkommadivision durch Null",
-                true}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(FailureTable, Fails, testing::Values(
+    // motor steps: conversion, then range (boxes untouched)
+    Failing{Axis{}.withSteps("200 "), "'200 ' ist kein gültiger Integerwert", false},
+    Failing{Axis{}.withSteps(""), "'' ist kein gültiger Integerwert", false},
+    Failing{Axis{}.withSteps("65736"), "'65736' liegt nicht im gültigen Bereich von 0 bis 65535", false},
+    Failing{Axis{}.withSteps("-1"), "'-1' liegt nicht im gültigen Bereich von 0 bis 65535", false},
+    Failing{Axis{}.withSteps(" $FFFFFFFF"), "' $FFFFFFFF' liegt nicht im gültigen Bereich von 0 bis 65535", false},
+    // microstepping with no entry chosen
+    Failing{Axis{}.withMicro(-1, "257x"), "'257x' ist kein gültiger Microstepping-Faktor", false},
+    Failing{Axis{}.withMicro(-1, "0x"), "'0x' ist kein gültiger Microstepping-Faktor", false},
+    Failing{Axis{}.withMicro(-1, "x"), "'x' ist kein gültiger Microstepping-Faktor", false},
+    Failing{Axis{}.withMicro(-1, ""), "'' ist kein gültiger Microstepping-Faktor", false},
+    Failing{Axis{}.withMicro(-1, "8xx"), "'8xx' ist kein gültiger Microstepping-Faktor", false},
+    Failing{Axis{}.withMicro(-1, "6 4x"), "'6 4x' ist kein gültiger Microstepping-Faktor", false},
+    Failing{Axis{}.withMicro(-1, "+8"), "'+8' ist kein gültiger Microstepping-Faktor", false},
+    Failing{Axis{}.withMicro(7, "abc"), "'abc' ist kein gültiger Microstepping-Faktor", false},
+    Failing{Axis{}.withMicro(-1, "99999999999999999999x"), "'99999999999999999999x' ist kein gültiger Microstepping-Faktor", false},
+    // pitch, read with either drive (boxes untouched)
+    Failing{Axis{}.withPitch(""), "'' ist kein gültiger Gleitkommawert", false},
+    Failing{Axis{}.withPitch("1,25"), "'1,25' ist kein gültiger Gleitkommawert", false},
+    Failing{Axis{}.screw().withPitch("1e400"), "Gleitkommaüberlauf", false},
+    // lead-screw arithmetic (boxes emptied)
+    Failing{Axis{}.screw().withPitch("0"), "Gleitkommadivision durch Null", true},
+    Failing{Axis{}.screw().withPitch("."), "Gleitkommadivision durch Null", true},
+    Failing{Axis{}.screw().withPitch("1e-400"), "Gleitkommadivision durch Null", true},
+    Failing{Axis{}.screw().withPitch("0").withSteps("0"), "Ungültige Gleitkommaoperation", true},
+    Failing{Axis{}.screw().withPitch("1e-320"), "Gleitkommaüberlauf", true},
+    // belt: profile, teeth conversion, teeth range, arithmetic (boxes emptied)
+    Failing{Axis{}.withBelt(-1, "GT3"), "'GT3' ist kein gültiges Riemenprofil", true},
+    Failing{Axis{}.withBelt(2, "HTD-3M"), "'HTD-3M' ist kein gültiges Riemenprofil", true},
+    Failing{Axis{}.withTeeth("16 "), "'16 ' ist kein gültiger Integerwert", true},
+    Failing{Axis{}.withTeeth("272"), "'272' liegt nicht im gültigen Bereich von 0 bis 255", true},
+    Failing{Axis{}.withTeeth("-16"), "'-16' liegt nicht im gültigen Bereich von 0 bis 255", true},
+    Failing{Axis{}.withTeeth("0"), "Gleitkommadivision durch Null", true},
+    Failing{Axis{}.withTeeth("0").withSteps("0"), "Ungültige Gleitkommaoperation", true},
+    // a lead screw never looks at the belt fields
+    Failing{Axis{}.screw().withBelt(-1, "?").withTeeth("?").withPitch("0"), "Gleitkommadivision durch Null", true}));
+// clang-format on
 
 TEST(Calculate, FirstFailingFieldDecides) {
     // Every field bad at once; fixing one field at a time moves the message

@@ -1,78 +1,140 @@
-// The batch driver through its process: one answer per input line, in
-// order, whatever the line holds.
+// The batch driver: through its process, one answer per input line, in
+// order, whatever the line holds, within a fixed memory bound, and a failed
+// read or write reported at once; and its line loop through a scripted
+// stream.
 
-#include <gtest/gtest.h>
-
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include "batch.h"
 
 namespace {
 
-std::vector<std::string> runDriver(const std::string& input) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("axiscalc_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir);
-    const auto in = dir / "in.jsonl";
-    const auto out = dir / "out.jsonl";
-    std::ofstream(in, std::ios::binary) << input;
-    const std::string command = std::string("'") + AXISCALC_PATH + "' < '" + in.string() + "' > '" + out.string() + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    std::ifstream result(out, std::ios::binary);
+using namespace std::string_literals;
+
+// A scratch folder of its own for each test, removed afterwards.
+class Scratch {
+public:
+    Scratch()
+        : dir_(std::filesystem::temp_directory_path() /
+               ("axiscalc_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+        std::filesystem::create_directories(dir_);
+    }
+    ~Scratch() { std::filesystem::remove_all(dir_); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    std::string path(const char* name) const { return (dir_ / name).string(); }
+
+private:
+    std::filesystem::path dir_;
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
-    for (std::string line; std::getline(result, line);) lines.push_back(line);
-    std::filesystem::remove_all(dir);
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
+}
+
+std::vector<std::string> runDriver(const std::string& input) {
+    const Scratch scratch;
+    const auto in = scratch.path("in.jsonl");
+    const auto out = scratch.path("out.jsonl");
+    std::ofstream(in, std::ios::binary) << input;
+    const std::string command = std::string("'") + AXISCALC_PATH + "' < '" + in + "' > '" + out + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return splitLines(readFile(out));
 }
 
 const std::string kStartup =
     R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "HTD-3M", "teeth": "16"})";
+const std::string kStartupAnswer =
+    R"({"memo1":["33.333 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 48.000"]})";
+
+struct Row {
+    std::string line;
+    std::string answer;
+};
+
+// clang-format off
+const Row kRows[] = {
+    {kStartup, kStartupAnswer},
+    {R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "screw", "belt": 0, "beltText": "HTD-3M", "teeth": "16"})",
+     R"({"memo1":["1280.000 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 1.250"]})"},
+    {R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1,25", "drive": "belt", "belt": 0, "beltText": "HTD-3M", "teeth": "16"})",
+     R"({"error":"'1,25' ist kein gültiger Gleitkommawert","cleared":false})"},
+    {R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": -1, "beltText": "Zähne", "teeth": "16"})",
+     R"({"error":"'Zähne' ist kein gültiges Riemenprofil","cleared":true})"},
+    // An index outside int is no entry at all.
+    {R"({"steps": "200", "micro": 99999999999, "microText": "64x", "pitch": "1", "drive": "screw", "belt": 0, "beltText": "", "teeth": "16"})",
+     R"({"memo1":["12800.000 step/mm"],"memo2":["Steps/Umdrehung: 12800.000","mm/Umdrehung: 1.000"]})"},
+    {R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": -99999999999, "beltText": "", "teeth": "16"})",
+     R"({"error":"'' ist kein gültiges Riemenprofil","cleared":true})"},
+    {R"({"steps": "20\u0000", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "", "teeth": "16"})",
+     R"({"error":"'20\u0000' ist kein gültiger Integerwert","cleared":false})"},
+    // A repeated field counts with its last value; a nested one not at all.
+    {R"({"steps": [1], "steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "screw", "belt": 0, "beltText": "", "teeth": "16"})",
+     R"({"memo1":["1280.000 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 1.250"]})"},
+    {R"({"axis": {"steps": "200"}, "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "", "teeth": "16"})",
+     R"({"invalid":"missing field 'steps'"})"},
+    {"{not json", R"-({"invalid":"not valid JSON (byte 3)"})-"},
+    {"", R"-({"invalid":"not valid JSON (byte 1)"})-"},
+    {"{\"steps\": \"\xff\"}", R"-({"invalid":"not valid JSON (byte 12)"})-"},
+    {R"({"steps": 200, "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "", "teeth": "16"})",
+     R"({"invalid":"field 'steps' must be a string"})"},
+    {R"({"steps": {"value": "200"}, "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "", "teeth": "16"})",
+     R"({"invalid":"field 'steps' must be a string"})"},
+    {R"({"steps": "200", "micro": [3], "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "", "teeth": "16"})",
+     R"({"invalid":"field 'micro' must be a whole number"})"},
+    {R"({"steps": "200", "micro": 3.0, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "", "teeth": "16"})",
+     R"({"invalid":"field 'micro' must be a whole number"})"},
+    {R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "", "teeth": null})",
+     R"({"invalid":"field 'teeth' must be a string"})"},
+    {R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": ""})",
+     R"({"invalid":"missing field 'teeth'"})"},
+    {R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "chain", "belt": 0, "beltText": "", "teeth": "16"})",
+     R"({"invalid":"field 'drive' must be \"screw\" or \"belt\""})"},
+    // A number beyond a double, wherever it stands.
+    {"1e400", R"({"invalid":"number too large for a double"})"},
+    {"[1, -1e400]", R"({"invalid":"number too large for a double"})"},
+    {R"({"steps": "200", "micro": 1e400, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "", "teeth": "16"})",
+     R"({"invalid":"number too large for a double in field 'micro'"})"},
+    {R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": -1E400, "drive": "belt", "belt": 0, "beltText": "", "teeth": "16"})",
+     R"({"invalid":"number too large for a double in field 'pitch'"})"},
+    {R"({"note": [{"x": 1e999}], "steps": "200"})", R"({"invalid":"number too large for a double in field 'note'"})"},
+    {"[1, 2]", R"({"invalid":"line is not a JSON object"})"},
+    {R"("200")", R"({"invalid":"line is not a JSON object"})"},
+    {kStartup, kStartupAnswer},  // the last line has no line break
+};
+// clang-format on
 
 TEST(AxisCalcDriver, AnswersEveryLineInOrder) {
-    const std::string input =
-        kStartup + "\n" +
-        R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "screw", "belt": 0, "beltText": "HTD-3M", "teeth": "16"})"
-        "\n" +
-        R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1,25", "drive": "belt", "belt": 0, "beltText": "HTD-3M", "teeth": "16"})"
-        "\n" +
-        R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": -1, "beltText": "Zähne", "teeth": "16"})"
-        "\n" +
-        "{not json\n" + "\n" +
-        R"({"steps": 200, "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "", "teeth": "16"})"
-        "\n" +
-        R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": ""})"
-        "\n" +
-        R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "chain", "belt": 0, "beltText": "", "teeth": "16"})"
-        "\n" +
-        R"({"steps": "20\u0000", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "", "teeth": "16"})"
-        "\n" +
-        "{\"steps\": \"\xff\"}\n" + "[1, 2]\n" + kStartup;  // no final newline
-
+    std::string input;
+    for (const auto& row : kRows) input += row.line + "\n";
+    input.pop_back();
     const auto lines = runDriver(input);
-    ASSERT_EQ(lines.size(), 13u);
-    EXPECT_EQ(lines[0], R"({"memo1":["33.333 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 48.000"]})");
-    EXPECT_EQ(lines[1],
-              R"({"memo1":["1280.000 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 1.250"]})");
-    EXPECT_EQ(lines[2], R"({"error":"'1,25' ist kein gültiger Gleitkommawert","cleared":false})");
-    EXPECT_EQ(lines[3], R"({"error":"'Zähne' ist kein gültiges Riemenprofil","cleared":true})");
-    EXPECT_EQ(lines[4].rfind(R"({"invalid":"not valid JSON)", 0), 0u) << lines[4];
-    EXPECT_EQ(lines[5].rfind(R"({"invalid":"not valid JSON)", 0), 0u) << lines[5];
-    EXPECT_EQ(lines[6], R"({"invalid":"field 'steps' must be a string"})");
-    EXPECT_EQ(lines[7], R"({"invalid":"missing field 'teeth'"})");
-    EXPECT_EQ(lines[8], R"({"invalid":"field 'drive' must be \"screw\" or \"belt\""})");
-    EXPECT_EQ(lines[9], R"({"error":"'20\u0000' ist kein gültiger Integerwert","cleared":false})");
-    EXPECT_EQ(lines[10].rfind(R"({"invalid":"not valid JSON)", 0), 0u) << lines[10];
-    EXPECT_EQ(lines[11], R"({"invalid":"line is not a JSON object"})");
-    EXPECT_EQ(lines[12], lines[0]);
+    ASSERT_EQ(lines.size(), std::size(kRows));
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], kRows[i].answer) << "line: " << kRows[i].line;
 }
 
 TEST(AxisCalcDriver, NeverStopsEarly) {
-    using namespace std::string_literals;
     // A megabyte field, raw NUL bytes, control characters and a lone
     // surrogate escape: each line still gets its one answer, in order.
     const std::string big(1 << 20, '7');
@@ -91,16 +153,229 @@ TEST(AxisCalcDriver, NeverStopsEarly) {
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], R"({"error":"')" + big + R"(' ist kein gültiger Integerwert","cleared":false})");
     for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(lines[i].rfind(R"({"invalid":)", 0), 0u) << i << ": " << lines[i];
-    EXPECT_EQ(lines[5], R"({"memo1":["33.333 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 48.000"]})");
+    EXPECT_EQ(lines[5], kStartupAnswer);
 }
 
-TEST(AxisCalcDriver, IndexOutsideIntMeansNoEntry) {
-    const auto lines = runDriver(
-        R"({"steps": "200", "micro": 99999999999, "microText": "64x", "pitch": "1", "drive": "screw", "belt": 0, "beltText": "", "teeth": "16"})"
-        "\n");
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0],
-              R"({"memo1":["12800.000 step/mm"],"memo2":["Steps/Umdrehung: 12800.000","mm/Umdrehung: 1.000"]})");
+// Feeds a shell command's standard input while it runs; a short write
+// (the command gave up) ends the feeding quietly.
+class Feed {
+public:
+    // The command may stop reading early; that must not end the test. It
+    // is started before, so it keeps the usual SIGPIPE.
+    explicit Feed(const std::string& command)
+        : pipe_(popen(command.c_str(), "w")), old_(std::signal(SIGPIPE, SIG_IGN)) {}
+    ~Feed() {
+        if (pipe_) pclose(pipe_);
+        std::signal(SIGPIPE, old_);
+    }
+    Feed(const Feed&) = delete;
+    Feed& operator=(const Feed&) = delete;
+    void put(std::string_view bytes) {
+        if (pipe_ && !bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), pipe_);
+    }
+    // count times the pattern, a megabyte at a time.
+    void repeat(std::string_view pattern, std::size_t count) {
+        std::string block;
+        for (std::size_t i = 0; i < (std::size_t{1} << 20) / pattern.size(); ++i) block += pattern;
+        const std::size_t perBlock = block.size() / pattern.size();
+        for (; count >= perBlock; count -= perBlock) put(block);
+        put(std::string_view(block).substr(0, count * pattern.size()));
+    }
+    int close() {
+        const int status = pclose(pipe_);
+        pipe_ = nullptr;
+        return status;
+    }
+
+private:
+    std::FILE* pipe_;
+    void (*old_)(int);
+};
+
+TEST(AxisCalcDriver, MemoryStaysBoundedWhateverTheLine) {
+    // Address space for the line cap plus 64 MiB. A sanitizer build maps
+    // terabytes of shadow memory and cannot run under such a limit; there the
+    // same lines run without it, the longest one shorter, and only the
+    // answers are checked.
+    constexpr std::size_t cap = talvero::kMaxLineBytes;
+    const std::size_t longest = (AXISCALC_LIMIT_MEMORY ? std::size_t{600} : std::size_t{64}) << 20;
+    const std::string limit =
+        AXISCALC_LIMIT_MEMORY ? "ulimit -v " + std::to_string((cap >> 10) + (64 << 10)) + " || exit 99; " : "";
+    const Scratch scratch;
+    const auto out = scratch.path("out.jsonl");
+    Feed feed("sh -c '" + limit + "exec \"$0\"' '" + AXISCALC_PATH + "' > '" + out + "'");
+    // A line of the size, each followed by a valid one.
+    const auto line = [&](std::string_view head, std::string_view fill, std::string_view tail, std::size_t size) {
+        feed.put(head);
+        feed.repeat(fill, (size - head.size() - tail.size()) / fill.size());
+        feed.put(tail);
+        feed.put("\n");
+        feed.put(kStartup + "\n");
+    };
+    const std::string rest =
+        R"(", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "", "teeth": "16"})";
+    line(R"({"steps": ")", "7", rest, longest);
+    line(R"({"steps": ")", "7", rest, cap + 1);
+    // One array of two million elements, the line exactly at the cap.
+    line(R"({"steps": [0)", ",0", "]}", cap);
+    // The worst the JSON reader does: a cap-sized token in an error message.
+    line(R"({"steps": ")", "7", "", cap);
+    line(R"({"micro": )", "9", "}", cap);
+    line(R"({")", "k", R"(": 1e400})", cap);
+    line("", "[", "", cap);
+    EXPECT_EQ(feed.close(), 0);
+
+    const auto answers = splitLines(readFile(out));
+    ASSERT_EQ(answers.size(), 14u);
+    const std::string tooLong = R"({"invalid":"line longer than )" + std::to_string(cap) + R"( bytes"})";
+    const std::string cutOff = R"({"invalid":"not valid JSON (byte )" + std::to_string(cap + 1) + ")\"}";
+    const std::string expected[] = {
+        tooLong,
+        tooLong,
+        R"({"invalid":"field 'steps' must be a string"})",
+        cutOff,
+        R"({"invalid":"number too large for a double in field 'micro'"})",
+        R"({"invalid":"number too large for a double in field ')" + std::string(cap - 11, 'k') + "'\"}",
+        cutOff};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_TRUE(answers[2 * i] == expected[i]) << i << ": " << answers[2 * i].substr(0, 200);
+        EXPECT_EQ(answers[2 * i + 1], kStartupAnswer) << i;
+    }
+}
+
+// A failed read or write, and bad usage: the run ends at once with one line
+// on standard error, and what was answered before stays answered.
+struct Failure {
+    const char* name;
+    const char* redirect;  // the driver's own redirection
+    const char* tail;      // where the driver's group writes to
+    int exitCode;
+    const char* message;    // how the one line on standard error starts
+    const char* firstLine;  // what reached the reader, if anything
+};
+
+void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
+
+// clang-format off
+const Failure kFailures[] = {
+    {"ClosedOutput", ">&-", R"(> "$OUT")", 1, "talvero-axiscalc: cannot write the answers: ", ""},
+    {"FullDevice", ">/dev/full", R"(> "$OUT")", 1, "talvero-axiscalc: cannot write the answers: No space left on device\n", ""},
+    {"ClosedPipe", "", R"(| head -n 1 > "$OUT")", 1, "talvero-axiscalc: cannot write the answers: Broken pipe\n", "first"},
+    {"Directory", "< .", R"(> "$OUT")", 1, "talvero-axiscalc: cannot read the input: Is a directory\n", ""},
+    {"Argument", "extra", R"(> "$OUT")", 2, "talvero-axiscalc: unexpected argument 'extra'", ""},
+};
+// clang-format on
+
+class AxisCalcFailure : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(AxisCalcFailure, EndsAtOnceWithOneLine) {
+    const Failure& f = GetParam();
+    const Scratch scratch;
+    std::string input;
+    for (int i = 0; i < 30000; ++i) input += kStartup + "\n";
+    std::ofstream(scratch.path("in"), std::ios::binary) << input;
+    // After the driver, wc reads on from where it stopped: what is left
+    // shows how far it read.
+    const std::string command = "IN='" + scratch.path("in") + "' OUT='" + scratch.path("out") + "' ERR='" +
+                                scratch.path("err") + "' CODE='" + scratch.path("code") + "' REST='" +
+                                scratch.path("rest") + "' AXISCALC='" + AXISCALC_PATH +
+                                "' sh -c 'trap \"\" PIPE; { \"$AXISCALC\" " + f.redirect +
+                                " 2> \"$ERR\"; echo $? > \"$CODE\"; wc -c > \"$REST\"; } < \"$IN\" " + f.tail + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(std::stoi(readFile(scratch.path("code"))), f.exitCode);
+    const auto err = readFile(scratch.path("err"));
+    EXPECT_EQ(err.rfind(f.message, 0), 0u) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+    EXPECT_GT(std::stoul(readFile(scratch.path("rest"))), input.size() / 2);
+    EXPECT_EQ(readFile(scratch.path("out")), *f.firstLine ? kStartupAnswer + "\n" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(AxisCalcDriver, AxisCalcFailure, ::testing::ValuesIn(kFailures),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The line loop against a scripted stream: the input arrives in pieces of
+// a given size, a read or a write may fail.
+class ScriptedStream final : public talvero::BatchStream {
+public:
+    ScriptedStream(std::string input, std::size_t piece) : input_(std::move(input)), piece_(piece) {}
+    std::ptrdiff_t read(char* buffer, std::size_t size) override {
+        ++reads;
+        calledAfterFailure = calledAfterFailure || failed_;
+        linesWrittenAtRead.push_back(splitLines(output).size());
+        if (reads == failingRead) {
+            failed_ = true;
+            return -1;
+        }
+        const auto n = std::min({size, piece_, input_.size() - at_});
+        input_.copy(buffer, n, at_);
+        at_ += n;
+        return static_cast<std::ptrdiff_t>(n);
+    }
+    bool write(std::string_view bytes) override {
+        ++writes;
+        calledAfterFailure = calledAfterFailure || failed_;
+        if (writes == failingWrite) {
+            failed_ = true;
+            return false;
+        }
+        output += bytes;
+        return true;
+    }
+    std::string output;
+    int reads = 0, writes = 0;
+    int failingRead = 0, failingWrite = 0;  // 1-based; 0 for none
+    std::vector<std::size_t> linesWrittenAtRead;
+    bool calledAfterFailure = false;
+
+private:
+    bool failed_ = false;
+    std::string input_;
+    std::size_t piece_;
+    std::size_t at_ = 0;
+};
+
+TEST(AxisCalcLoop, AnswersAlikeHoweverTheInputArrives) {
+    // Lines of the cap, one byte past it, far past it, empty, and a final
+    // line without line break.
+    const std::string fits = R"({"steps": "12345"})";
+    const std::size_t cap = fits.size();
+    const std::string input = fits + "\n" + fits + " \n" + std::string(1000, 'x') + "\n\n" + kStartup.substr(0, cap);
+    const std::string expected = talvero::answerLine(fits) + "\n" + talvero::tooLongAnswer(cap) + "\n" +
+                                 talvero::tooLongAnswer(cap) + "\n" + talvero::answerLine("") + "\n" +
+                                 talvero::answerLine(kStartup.substr(0, cap)) + "\n";
+    for (const std::size_t piece : std::vector<std::size_t>{1, 2, 7, cap, cap + 1, std::size_t{1} << 20}) {
+        ScriptedStream stream(input, piece);
+        EXPECT_EQ(talvero::runBatch(stream, cap), talvero::BatchEnd::InputDone) << piece;
+        EXPECT_EQ(stream.output, expected) << piece;
+    }
+}
+
+TEST(AxisCalcLoop, AnswersBeforeWaiting) {
+    // Before each read, every line read so far is answered.
+    ScriptedStream stream(kStartup + "\n" + kStartup + "\n", kStartup.size() + 1);
+    EXPECT_EQ(talvero::runBatch(stream), talvero::BatchEnd::InputDone);
+    EXPECT_EQ(stream.linesWrittenAtRead, (std::vector<std::size_t>{0, 1, 2}));
+}
+
+TEST(AxisCalcLoop, FailedReadKeepsTheAnswersSoFar) {
+    ScriptedStream stream(kStartup + "\n" + kStartup + "\n" + kStartup, kStartup.size() + 1);
+    stream.failingRead = 3;
+    EXPECT_EQ(talvero::runBatch(stream), talvero::BatchEnd::ReadFailed);
+    // The third line, cut off by the failure, gets no answer.
+    EXPECT_EQ(stream.output, kStartupAnswer + "\n" + kStartupAnswer + "\n");
+    EXPECT_FALSE(stream.calledAfterFailure);
+}
+
+TEST(AxisCalcLoop, FailedWriteEndsAtOnce) {
+    std::string input;
+    for (int i = 0; i < 5000; ++i) input += kStartup + "\n";
+    ScriptedStream stream(input, 1000);
+    stream.failingWrite = 2;
+    EXPECT_EQ(talvero::runBatch(stream), talvero::BatchEnd::WriteFailed);
+    EXPECT_FALSE(stream.calledAfterFailure);
+    // What the first write took stays, whole lines only.
+    ASSERT_FALSE(stream.output.empty());
+    EXPECT_EQ(stream.output.back(), '\n');
 }
 
 }  // namespace

@@ -28,17 +28,31 @@ TEST_P(IntegerAccepts, GivesValue) {
     EXPECT_EQ(result.value(), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IntegerAccepts,
-                         testing::Values(IntegerCase{"0", 0}, IntegerCase{"200", 200}, IntegerCase{"   200", 200},
-                                         IntegerCase{"+5", 5}, IntegerCase{"-1", -1}, IntegerCase{"-0", 0},
-                                         IntegerCase{"000012", 12}, IntegerCase{"2147483647", 2147483647},
-                                         IntegerCase{"-2147483648", INT32_MIN},
-                                         IntegerCase{"00000000002147483647", 2147483647}, IntegerCase{"$FF", 255},
-                                         IntegerCase{"xff", 255}, IntegerCase{"X1a", 26}, IntegerCase{"0x10", 16},
-                                         IntegerCase{"0X10", 16}, IntegerCase{"  -$10", -16},
-                                         IntegerCase{"$FFFFFFFF", -1}, IntegerCase{"$80000000", INT32_MIN},
-                                         IntegerCase{"-$FFFFFFFF", 1}, IntegerCase{"-$80000000", INT32_MIN},
-                                         IntegerCase{"0x000000000000FFFFFFFF", -1}, IntegerCase{"$0", 0}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, IntegerAccepts, testing::Values(
+    IntegerCase{"0", 0},
+    IntegerCase{"200", 200},
+    IntegerCase{"   200", 200},
+    IntegerCase{"+5", 5},
+    IntegerCase{"-1", -1},
+    IntegerCase{"-0", 0},
+    IntegerCase{"000012", 12},
+    IntegerCase{"2147483647", 2147483647},
+    IntegerCase{"-2147483648", INT32_MIN},
+    IntegerCase{"00000000002147483647", 2147483647},
+    IntegerCase{"$FF", 255},
+    IntegerCase{"xff", 255},
+    IntegerCase{"X1a", 26},
+    IntegerCase{"0x10", 16},
+    IntegerCase{"0X10", 16},
+    IntegerCase{"  -$10", -16},
+    IntegerCase{"$FFFFFFFF", -1},
+    IntegerCase{"$80000000", INT32_MIN},
+    IntegerCase{"-$FFFFFFFF", 1},
+    IntegerCase{"-$80000000", INT32_MIN},
+    IntegerCase{"0x000000000000FFFFFFFF", -1},
+    IntegerCase{"$0", 0}));
+// clang-format on
 
 class IntegerRejects : public testing::TestWithParam<std::string> {};
 
@@ -48,11 +62,35 @@ TEST_P(IntegerRejects, WithWholeTextInMessage) {
     EXPECT_EQ(result.error().message, "'" + GetParam() + "' ist kein gültiger Integerwert");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IntegerRejects,
-                         testing::Values("", "   ", "+", "-", "$", "x", "0x", "-0x", "200 ", "\t200", "2 00", "- 5",
-                                         "+-1", "12a", "1.0", "1e3", "0x1g", "00x10", "$-1", "2147483648",
-                                         "-2147483649", "99999999999999999999999", "$100000000", "-$100000000",
-                                         "\xd9\xa3", "200\n"));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, IntegerRejects, testing::Values(
+    "",
+    "   ",
+    "+",
+    "-",
+    "$",
+    "x",
+    "0x",
+    "-0x",
+    "200 ",
+    "\t200",
+    "2 00",
+    "- 5",
+    "+-1",
+    "12a",
+    "1.0",
+    "1e3",
+    "0x1g",
+    "00x10",
+    "$-1",
+    "2147483648",
+    "-2147483649",
+    "99999999999999999999999",
+    "$100000000",
+    "-$100000000",
+    "\xd9\xa3",
+    "200\n"));
+// clang-format on
 
 TEST(Integer, LongTextsFailInLinearTime) {
     // A megabyte of digits is rejected once it passes the range, without
@@ -77,19 +115,37 @@ TEST_P(RealAccepts, GivesDouble) {
     EXPECT_EQ(std::signbit(result.value()), std::signbit(GetParam().value));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RealAccepts,
-    testing::Values(RealCase{"1.25", 1.25}, RealCase{"   1.25   ", 1.25}, RealCase{"+1.25", 1.25},
-                    RealCase{"-1.25", -1.25}, RealCase{".", 0.0}, RealCase{"-.", -0.0}, RealCase{"5.", 5.0},
-                    RealCase{".5", 0.5}, RealCase{"0.1", 0.1}, RealCase{"1e3", 1000.0}, RealCase{"1E+3", 1000.0},
-                    RealCase{"1e-3", 0.001}, RealCase{"2e", 2.0}, RealCase{"2E-", 2.0}, RealCase{"2e ", 2.0},
-                    RealCase{"1.6e10", 1.6e10}, RealCase{"1e-7", 1e-7}, RealCase{"0001.2500000", 1.25},
-                    RealCase{"1e-500", 0.0}, RealCase{"-1e-500", -0.0}, RealCase{"4.9406564584124654e-324", 5e-324},
-                    RealCase{"1.7976931348623157e308", DBL_MAX}, RealCase{"1.7976931348623158e308", DBL_MAX},
-                    RealCase{"0e4999", 0.0}, RealCase{"1e0000000000000000000000000002", 100.0},
-                    RealCase{"12345678901234567890123", 12345678901234567890123.0},
-                    RealCase{"0.00000000000000000000000000000000000000000000000001", 1e-50},
-                    RealCase{"3.14159265358979323846264338327950288", 3.141592653589793}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, RealAccepts, testing::Values(
+    RealCase{"1.25", 1.25},
+    RealCase{"   1.25   ", 1.25},
+    RealCase{"+1.25", 1.25},
+    RealCase{"-1.25", -1.25},
+    RealCase{".", 0.0},
+    RealCase{"-.", -0.0},
+    RealCase{"5.", 5.0},
+    RealCase{".5", 0.5},
+    RealCase{"0.1", 0.1},
+    RealCase{"1e3", 1000.0},
+    RealCase{"1E+3", 1000.0},
+    RealCase{"1e-3", 0.001},
+    RealCase{"2e", 2.0},
+    RealCase{"2E-", 2.0},
+    RealCase{"2e ", 2.0},
+    RealCase{"1.6e10", 1.6e10},
+    RealCase{"1e-7", 1e-7},
+    RealCase{"0001.2500000", 1.25},
+    RealCase{"1e-500", 0.0},
+    RealCase{"-1e-500", -0.0},
+    RealCase{"4.9406564584124654e-324", 5e-324},
+    RealCase{"1.7976931348623157e308", DBL_MAX},
+    RealCase{"1.7976931348623158e308", DBL_MAX},
+    RealCase{"0e4999", 0.0},
+    RealCase{"1e0000000000000000000000000002", 100.0},
+    RealCase{"12345678901234567890123", 12345678901234567890123.0},
+    RealCase{"0.00000000000000000000000000000000000000000000000001", 1e-50},
+    RealCase{"3.14159265358979323846264338327950288", 3.141592653589793}));
+// clang-format on
 
 class RealRejects : public testing::TestWithParam<std::string> {};
 
@@ -99,10 +155,33 @@ TEST_P(RealRejects, WithWholeTextInMessage) {
     EXPECT_EQ(result.error().message, "'" + GetParam() + "' ist kein gültiger Gleitkommawert");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RealRejects,
-                         testing::Values("", "   ", "+", "-", "e5", "+e5", "1,25", "1.25\t", "\t1.25", "1.2.3", "1 e5",
-                                         "1e5 5", "--1", "1e+-5", "1e5000", "1e-5000", "1e0005000", "2e4932", "1e4999",
-                                         "0x10", "1.25mm", "NaN", "inf", "1\xc2\xa0"));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, RealRejects, testing::Values(
+    "",
+    "   ",
+    "+",
+    "-",
+    "e5",
+    "+e5",
+    "1,25",
+    "1.25\t",
+    "\t1.25",
+    "1.2.3",
+    "1 e5",
+    "1e5 5",
+    "--1",
+    "1e+-5",
+    "1e5000",
+    "1e-5000",
+    "1e0005000",
+    "2e4932",
+    "1e4999",
+    "0x10",
+    "1.25mm",
+    "NaN",
+    "inf",
+    "1\xc2\xa0"));
+// clang-format on
 
 TEST(Real, TooLargeForDoubleOverflows) {
     for (const char* text : {"1e500", "1e309", "1.7976931348623159e308", "-1e400", "1e4932", "1e0500"}) {
@@ -135,24 +214,46 @@ class Fixed : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(Fixed, Writes) { EXPECT_EQ(formatFixed(GetParam().value), GetParam().text); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Fixed,
-    testing::Values(FormatCase{0.25, "0.250"}, FormatCase{1600.0 / 48.0, "33.333"}, FormatCase{1600.0, "1600.000"},
-                    FormatCase{48.0, "48.000"}, FormatCase{-1280.0, "-1280.000"}, FormatCase{-1.25, "-1.250"},
-                    // decided on 18 significant digits, then half away from zero
-                    FormatCase{1.0005, "1.000"}, FormatCase{2.0005, "2.001"}, FormatCase{2.0625, "2.063"},
-                    FormatCase{-2.0625, "-2.063"}, FormatCase{0.0015, "0.002"}, FormatCase{99999.9995, "100000.000"},
-                    // zero and values that round to it
-                    FormatCase{0.0, "0.000"}, FormatCase{-0.0, "0.000"}, FormatCase{-0.0004, "0.000"},
-                    FormatCase{5e-324, "0.000"}, FormatCase{-0.0005, "-0.001"}, FormatCase{0.0005, "0.001"},
-                    // at most ten significant digits
-                    FormatCase{12345678.9876, "12345678.990"}, FormatCase{1234567890.4, "1234567890.000"},
-                    FormatCase{9999999999.4, "9999999999.000"},
-                    // exponent form from 10^10 on
-                    FormatCase{9999999999.5, "1E010"}, FormatCase{1e10, "1E010"}, FormatCase{1.6e10, "1.6E010"},
-                    FormatCase{-1.6e10, "-1.6E010"}, FormatCase{1e15, "1E015"}, FormatCase{1e100, "1E100"},
-                    FormatCase{123456789012.0, "1.23456789E011"}, FormatCase{99999999995.0, "1E011"},
-                    FormatCase{DBL_MAX, "1.797693135E308"}, FormatCase{-DBL_MAX, "-1.797693135E308"},
-                    FormatCase{HUGE_VAL, "INF"}, FormatCase{-HUGE_VAL, "-INF"}, FormatCase{NAN, "NAN"}));
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, Fixed, testing::Values(
+    FormatCase{0.25, "0.250"},
+    FormatCase{1600.0 / 48.0, "33.333"},
+    FormatCase{1600.0, "1600.000"},
+    FormatCase{48.0, "48.000"},
+    FormatCase{-1280.0, "-1280.000"},
+    FormatCase{-1.25, "-1.250"},
+    // decided on 18 significant digits, then half away from zero
+    FormatCase{1.0005, "1.000"},
+    FormatCase{2.0005, "2.001"},
+    FormatCase{2.0625, "2.063"},
+    FormatCase{-2.0625, "-2.063"},
+    FormatCase{0.0015, "0.002"},
+    FormatCase{99999.9995, "100000.000"},
+    // zero and values that round to it
+    FormatCase{0.0, "0.000"},
+    FormatCase{-0.0, "0.000"},
+    FormatCase{-0.0004, "0.000"},
+    FormatCase{5e-324, "0.000"},
+    FormatCase{-0.0005, "-0.001"},
+    FormatCase{0.0005, "0.001"},
+    // at most ten significant digits
+    FormatCase{12345678.9876, "12345678.990"},
+    FormatCase{1234567890.4, "1234567890.000"},
+    FormatCase{9999999999.4, "9999999999.000"},
+    // exponent form from 10^10 on
+    FormatCase{9999999999.5, "1E010"},
+    FormatCase{1e10, "1E010"},
+    FormatCase{1.6e10, "1.6E010"},
+    FormatCase{-1.6e10, "-1.6E010"},
+    FormatCase{1e15, "1E015"},
+    FormatCase{1e100, "1E100"},
+    FormatCase{123456789012.0, "1.23456789E011"},
+    FormatCase{99999999995.0, "1E011"},
+    FormatCase{DBL_MAX, "1.797693135E308"},
+    FormatCase{-DBL_MAX, "-1.797693135E308"},
+    FormatCase{HUGE_VAL, "INF"},
+    FormatCase{-HUGE_VAL, "-INF"},
+    FormatCase{NAN, "NAN"}));
+// clang-format on
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The window: start-up state, the rules of each control kind, the keyboard,
 // the presets and the thread selector, and the error box.
 
+#include <cmath>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -8,7 +10,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
-#include <cmath>
 
 #include "Unit1.h"
 #include "controls.h"

@@ -1,67 +1,160 @@
-// One line of the batch driver: parse, calculate, answer.
+// One line of the batch driver: parse, calculate, answer; and the loop that
+// cuts the input into lines.
 
+#include "batch.h"
+
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "axis.h"
-#include "batch.h"
 
+namespace talvero {
 namespace {
 
 using nlohmann::json;
 using Out = nlohmann::ordered_json;
 
-// The fields of one input line, or what is wrong with it.
-struct Fields {
-    std::string steps, microText, pitch, beltText, teeth;
-    int micro = -1, belt = -1;
-    talvero::Drive drive = talvero::Drive::Belt;
+// The fields of a line, in the order they are checked.
+enum Field : std::size_t { Steps, Micro, MicroText, Pitch, DriveType, Belt, BeltText, Teeth, kFieldCount };
+struct FieldRule {
+    const char* name;
+    bool isIndex;  // a selection index, a whole number; else a text
+};
+// clang-format off
+constexpr FieldRule kFields[kFieldCount] = {
+    {"steps", false},
+    {"micro", true},
+    {"microText", false},
+    {"pitch", false},
+    {"drive", false},
+    {"belt", true},
+    {"beltText", false},
+    {"teeth", false},
+};
+// clang-format on
+
+// What a line gave for one field.
+struct Value {
+    enum Kind { Missing, String, WholeNumber, Other } kind = Missing;
+    std::string text;  // for a string
+    int index = -1;    // for a whole number: itself, or -1 (no entry) outside int
 };
 
-std::optional<std::string> readString(const json& in, const char* key, std::string& out) {
-    const auto it = in.find(key);
-    if (it == in.end()) return std::string("missing field '") + key + "'";
-    if (!it->is_string()) return std::string("field '") + key + "' must be a string";
-    out = it->get<std::string>();
-    return std::nullopt;
-}
+// Reads a line event by event and keeps only the top-level fields it knows.
+// Nested values are walked past without being built: the line format has
+// none, and a line of nothing but brackets would otherwise take many times
+// its size.
+class LineReader {
+public:
+    bool null() { return other(); }
+    bool boolean(bool /*unused*/) { return other(); }
+    bool number_float(json::number_float_t /*unused*/, const json::string_t& /*unused*/) { return other(); }
+    bool binary(json::binary_t& /*unused*/) { return other(); }
 
-// A selection index; any whole number is taken, one outside int means no entry.
-std::optional<std::string> readIndex(const json& in, const char* key, int& out) {
-    const auto it = in.find(key);
-    if (it == in.end()) return std::string("missing field '") + key + "'";
-    if (!it->is_number_integer()) return std::string("field '") + key + "' must be a whole number";
-    if (it->is_number_unsigned()) {
-        const auto v = it->get<std::uint64_t>();
-        out = v <= INT_MAX ? static_cast<int>(v) : -1;
-    } else {
-        const auto v = it->get<std::int64_t>();
-        out = v >= INT_MIN && v <= INT_MAX ? static_cast<int>(v) : -1;
+    bool number_integer(json::number_integer_t v) {
+        return whole(v >= INT_MIN && v <= INT_MAX ? static_cast<int>(v) : -1);
     }
-    return std::nullopt;
-}
+    bool number_unsigned(json::number_unsigned_t v) { return whole(v <= INT_MAX ? static_cast<int>(v) : -1); }
 
-std::optional<std::string> readFields(const json& in, Fields& f) {
-    if (!in.is_object()) return "line is not a JSON object";
-    std::string drive;
-    for (auto problem :
-         {readString(in, "steps", f.steps), readIndex(in, "micro", f.micro), readString(in, "microText", f.microText),
-          readString(in, "pitch", f.pitch), readString(in, "drive", drive), readIndex(in, "belt", f.belt),
-          readString(in, "beltText", f.beltText), readString(in, "teeth", f.teeth)}) {
-        if (problem) return problem;
+    bool string(json::string_t& v) {
+        if (Value* value = topLevelField()) {
+            value->kind = Value::String;
+            value->text = v;
+        } else if (depth_ == 0) {
+            notObject_ = true;
+        }
+        return true;
     }
-    if (drive == "screw") {
-        f.drive = talvero::Drive::LeadScrew;
-    } else if (drive == "belt") {
-        f.drive = talvero::Drive::Belt;
-    } else {
-        return "field 'drive' must be \"screw\" or \"belt\"";
+
+    bool start_object(std::size_t /*unused*/) {
+        if (depth_ == 0) {
+            inObject_ = true;
+        } else {
+            other();
+        }
+        ++depth_;
+        return true;
     }
-    return std::nullopt;
-}
+    bool start_array(std::size_t /*unused*/) {
+        other();
+        ++depth_;
+        return true;
+    }
+    bool end_object() { return leave(); }
+    bool end_array() { return leave(); }
+
+    bool key(json::string_t& k) {
+        if (depth_ == 1) key_ = k;
+        return true;
+    }
+
+    bool parse_error(std::size_t position, const std::string& /*unused*/, const json::exception& e) {
+        // 406: a number beyond a double; everything else is the syntax.
+        if (e.id == 406) {
+            problem_ = inObject_ && depth_ >= 1 ? "number too large for a double in field '" + key_ + "'"
+                                                : "number too large for a double";
+        } else {
+            problem_ = "not valid JSON (byte " + std::to_string(position) + ")";
+        }
+        return false;
+    }
+
+    // What is wrong with the line as a whole, after the parse.
+    std::optional<std::string> problem() const {
+        if (problem_) return problem_;
+        if (notObject_ || !inObject_) return "line is not a JSON object";
+        return std::nullopt;
+    }
+
+    const Value& field(Field f) const { return fields_[f]; }
+
+private:
+    Value* topLevelField() {
+        if (depth_ != 1) return nullptr;
+        for (std::size_t f = 0; f < kFieldCount; ++f) {
+            if (key_ == kFields[f].name) return &fields_[f];
+        }
+        return nullptr;
+    }
+    bool other() {
+        if (Value* value = topLevelField()) {
+            value->kind = Value::Other;
+            value->text.clear();
+        } else if (depth_ == 0) {
+            notObject_ = true;
+        }
+        return true;
+    }
+    bool whole(int index) {
+        if (Value* value = topLevelField()) {
+            value->kind = Value::WholeNumber;
+            value->text.clear();
+            value->index = index;
+        } else if (depth_ == 0) {
+            notObject_ = true;
+        }
+        return true;
+    }
+    bool leave() {
+        --depth_;
+        return true;
+    }
+
+    Value fields_[kFieldCount];
+    std::string key_;  // the current top-level key
+    std::size_t depth_ = 0;
+    bool inObject_ = false;   // the line's value is an object
+    bool notObject_ = false;  // the line's value is something else
+    std::optional<std::string> problem_;
+};
 
 Out single(const char* key, Out value) {
     Out out = Out::object();
@@ -69,18 +162,30 @@ Out single(const char* key, Out value) {
     return out;
 }
 
-Out answer(const std::string& line) {
-    json in;
-    try {
-        in = json::parse(line);
-    } catch (const json::parse_error& e) {
-        return single("invalid", "not valid JSON (byte " + std::to_string(e.byte) + ")");
+std::optional<std::string> checkFields(const LineReader& reader) {
+    for (std::size_t f = 0; f < kFieldCount; ++f) {
+        const Value& value = reader.field(static_cast<Field>(f));
+        const std::string name = kFields[f].name;
+        if (value.kind == Value::Missing) return "missing field '" + name + "'";
+        if (kFields[f].isIndex && value.kind != Value::WholeNumber)
+            return "field '" + name + "' must be a whole number";
+        if (!kFields[f].isIndex && value.kind != Value::String) return "field '" + name + "' must be a string";
     }
-    Fields f;
-    if (const auto problem = readFields(in, f)) return single("invalid", *problem);
+    const std::string& drive = reader.field(DriveType).text;
+    if (drive != "screw" && drive != "belt") return R"(field 'drive' must be "screw" or "belt")";
+    return std::nullopt;
+}
 
-    const auto result = talvero::calculate(
-        talvero::AxisData{f.steps, f.micro, f.microText, f.pitch, f.drive, f.belt, f.beltText, f.teeth});
+Out answer(std::string_view line) {
+    LineReader reader;
+    json::sax_parse(line.begin(), line.end(), &reader);
+    if (auto problem = reader.problem()) return single("invalid", std::move(*problem));
+    if (auto problem = checkFields(reader)) return single("invalid", std::move(*problem));
+
+    const auto text = [&](Field f) -> std::string_view { return reader.field(f).text; };
+    const auto result = calculate(AxisData{text(Steps), reader.field(Micro).index, text(MicroText), text(Pitch),
+                                           text(DriveType) == "screw" ? Drive::LeadScrew : Drive::Belt,
+                                           reader.field(Belt).index, text(BeltText), text(Teeth)});
     Out out = Out::object();
     if (!result) {
         out["error"] = result.error().message;
@@ -93,14 +198,83 @@ Out answer(const std::string& line) {
     return out;
 }
 
+// Answers are gathered up to this size before they are written, and the
+// input is read in pieces of it.
+constexpr std::size_t kChunkBytes = std::size_t{64} << 10;
+
 }  // namespace
 
-std::string answerLine(const std::string& line) {
+std::string answerLine(std::string_view line) {
     try {
         // The input was valid UTF-8, so is every text we echo; replace is a
         // last guard so that a line is always answered.
         return answer(line).dump(-1, ' ', false, Out::error_handler_t::replace);
-    } catch (const std::exception&) {  // out of memory for a giant line, say
+    } catch (const std::exception&) {  // nothing foreseen comes here
         return R"({"invalid":"line could not be processed"})";
     }
 }
+
+std::string tooLongAnswer(std::size_t maxLineBytes) {
+    return R"({"invalid":"line longer than )" + std::to_string(maxLineBytes) + R"( bytes"})";
+}
+
+BatchEnd runBatch(BatchStream& stream, std::size_t maxLineBytes) {
+    const auto chunk = std::make_unique_for_overwrite<char[]>(kChunkBytes);
+    std::vector<char> line;  // the current line, while it is within the cap
+    bool tooLong = false;    // the current line is past the cap; the rest is skipped
+    std::string pending;     // answers not yet written
+
+    const auto flush = [&] {
+        const bool written = pending.empty() || stream.write(pending);
+        pending.clear();
+        return written;
+    };
+    const auto answerHeld = [&] {
+        std::string a = tooLong ? tooLongAnswer(maxLineBytes) : answerLine({line.data(), line.size()});
+        line.clear();
+        tooLong = false;
+        if (pending.size() + a.size() >= kChunkBytes) {
+            // A long answer goes out on its own rather than being copied.
+            if (!flush()) return false;
+            if (a.size() >= kChunkBytes) return stream.write(a) && stream.write("\n");
+        }
+        pending += a;
+        pending += '\n';
+        return true;
+    };
+    const auto hold = [&](const char* from, const char* to) {
+        const auto size = static_cast<std::size_t>(to - from);
+        if (tooLong) return;
+        if (size > maxLineBytes - line.size()) {
+            tooLong = true;
+            line.clear();
+            return;
+        }
+        // Grow by doubling, but never past the cap.
+        if (line.size() + size > line.capacity()) {
+            line.reserve(std::min(std::max(line.size() + size, 2 * line.capacity()), maxLineBytes));
+        }
+        line.insert(line.end(), from, to);
+    };
+
+    for (;;) {
+        // Whoever waits for an answer gets it before the next read blocks.
+        if (!flush()) return BatchEnd::WriteFailed;
+        const auto got = stream.read(chunk.get(), kChunkBytes);
+        if (got < 0) return BatchEnd::ReadFailed;
+        if (got == 0) break;
+        const char* p = chunk.get();
+        const char* const end = p + got;
+        while (p != end) {
+            const auto* newline = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+            hold(p, newline ? newline : end);
+            if (!newline) break;
+            if (!answerHeld()) return BatchEnd::WriteFailed;
+            p = newline + 1;
+        }
+    }
+    if ((!line.empty() || tooLong) && !answerHeld()) return BatchEnd::WriteFailed;
+    return flush() ? BatchEnd::InputDone : BatchEnd::WriteFailed;
+}
+
+}  // namespace talvero

@@ -1,8 +1,46 @@
 #pragma once
-// The batch driver's answer to one input line (see axiscalc.cpp for the
-// format). Never throws: every line, however broken, gets one JSON answer
-// (without line break).
+// The batch driver: JSON Lines in, one JSON answer line out per input line
+// (see axiscalc.cpp for the format). Memory stays bounded whatever the input:
+// a line is held only up to kMaxLineBytes, and nothing of a line's JSON is
+// built but the fields it is meant to hold.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
-std::string answerLine(const std::string& line);
+namespace talvero {
+
+// Longest line answered on its merits, in bytes without the line break. The
+// JSON reader copies a long token a few times over while it reports an error
+// in it, so the peak stays near ten times this; 4 MiB keeps that far below
+// 64 MiB and is still a million times what an axis needs.
+inline constexpr std::size_t kMaxLineBytes = std::size_t{4} << 20;
+
+// The answer to one line (without its line break; at most maxLineBytes
+// long), itself without line break. Never throws.
+std::string answerLine(std::string_view line);
+
+// The answer to a line longer than maxLineBytes.
+std::string tooLongAnswer(std::size_t maxLineBytes = kMaxLineBytes);
+
+// Where the driver's bytes come from and go to.
+class BatchStream {
+public:
+    virtual ~BatchStream() = default;
+    // Up to size bytes into buffer: how many, 0 at the end of the input, or
+    // a negative number on failure.
+    virtual std::ptrdiff_t read(char* buffer, std::size_t size) = 0;
+    // All of bytes, or false on failure.
+    virtual bool write(std::string_view bytes) = 0;
+};
+
+enum class BatchEnd { InputDone, ReadFailed, WriteFailed };
+
+// Answers every line of the input in order. Answers are written before each
+// read, so a caller that waits for an answer gets it; the first failed read
+// or write ends the run at once, with every answer before it written. A final
+// line without line break is answered too, a line cut off by a failed read
+// is not.
+BatchEnd runBatch(BatchStream& stream, std::size_t maxLineBytes = kMaxLineBytes);
+
+}  // namespace talvero

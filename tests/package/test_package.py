@@ -1,12 +1,15 @@
 #!/usr/bin/python3
-"""The Debian package: built by CPack, unpacked into a scratch root, its
-files where a desktop looks for them and valid, its dependencies right,
-and the unpacked program opens its window on a private X server.
+"""The Debian package: built by CPack, lintian-clean, unpacked into a
+scratch root, its files where a desktop and man look for them and valid,
+its dependencies right, the license id the same everywhere, the batch
+driver answering, and the unpacked program opening its window on a private
+X server.
 
 Usage: test_package.py BUILD_DIR
 """
 
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -15,13 +18,37 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from session import Session, X11  # noqa: E402
 
+SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 APP_ID = "org.talvero.Talvero"
-EXPECTED = [
-    "usr/bin/Talvero",
-    f"usr/share/applications/{APP_ID}.desktop",
-    f"usr/share/metainfo/{APP_ID}.metainfo.xml",
-    f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
-] + [f"usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in (16, 22, 24, 32, 48, 64, 128, 256)]
+DRIVER = "usr/bin/talvero-axiscalc"
+COPYRIGHT = "usr/share/doc/talvero/copyright"
+# Compressed as dh_compress does it: gzip -9n.
+COMPRESSED = [
+    "usr/share/doc/talvero/changelog.gz",
+    "usr/share/man/man1/Talvero.1.gz",
+    "usr/share/man/man1/talvero-axiscalc.1.gz",
+]
+EXPECTED = (
+    [
+        "usr/bin/Talvero",
+        f"usr/share/applications/{APP_ID}.desktop",
+        f"usr/share/metainfo/{APP_ID}.metainfo.xml",
+        f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
+    ]
+    + [f"usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in (16, 22, 24, 32, 48, 64, 128, 256)]
+    + [DRIVER, COPYRIGHT]
+    + COMPRESSED
+)
+
+# Lintian's info (I) and pedantic (P) tags that the package may carry, each
+# with the reason it is accepted. Errors and warnings are never accepted.
+ACCEPTED_TAGS = {}
+
+DRIVER_LINE = (
+    '{"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", '
+    '"belt": 0, "beltText": "HTD-3M", "teeth": "16"}\n'
+)
+DRIVER_ANSWER = '{"memo1":["33.333 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 48.000"]}\n'
 
 failures = []
 passes = []
@@ -53,10 +80,34 @@ def main(build_dir):
         for needed in ("fonts-wine", "libqt6widgets6", "libqt6gui6", "libc6"):
             check(f"depends on {needed}", needed in depends, fields["Depends"])
 
+        # Lintian warns when run as root; its tags go to standard output.
+        lint = subprocess.run(
+            ["lintian", "--pedantic", "--display-info", deb], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+        )
+        tags = re.findall(r"^([EWIPX]): talvero(?: binary)?: (\S+)", lint.stdout, re.MULTILINE)
+        check("lintian runs", lint.returncode in (0, 1), lint.stderr)
+        for severity, tag in tags:
+            check(f"lintian {severity}: {tag}", severity in "IP" and tag in ACCEPTED_TAGS, lint.stdout)
+        check("lintian finds no error or warning", lint.returncode == 0 and not tags, lint.stdout)
+
         root = os.path.join(scratch, "root")
         check("unpacks", run("dpkg", "-x", deb, root).returncode == 0)
         for path in EXPECTED:
             check(f"installs {path}", os.path.isfile(os.path.join(root, path)))
+        for path in COMPRESSED:
+            with open(os.path.join(root, path), "rb") as f:
+                header = f.read(10)
+            # No file name, no time stamp (-n), maximum compression (-9).
+            gzip_9n = header[:4] == b"\x1f\x8b\x08\x00" and header[4:8] == bytes(4) and header[8] == 2
+            check(f"{path} is gzip -9n", gzip_9n, header.hex())
+        for page in ("Talvero", "talvero-axiscalc"):
+            shown = run("man", "-l", os.path.join(root, f"usr/share/man/man1/{page}.1.gz"))
+            named = re.search(rf"^NAME\n\s+{page} \S ", shown.stdout, re.MULTILINE)
+            check(f"man page {page}(1) names its program", named is not None, shown.stdout[:300])
+        driver = run(os.path.join(root, DRIVER), input=DRIVER_LINE)
+        answered = driver.returncode == 0 and driver.stdout == DRIVER_ANSWER
+        check("installed batch driver answers", answered, driver.stdout)
+        check_license(root)
         desktop = run("desktop-file-validate", os.path.join(root, EXPECTED[1]))
         check("desktop entry valid", desktop.returncode == 0 and desktop.stdout.strip() == "", desktop.stdout)
         meta = run("appstreamcli", "validate", "--no-net", os.path.join(root, EXPECTED[2]))
@@ -82,6 +133,31 @@ def main(build_dir):
 
     print(f"{len(passes)} passed, {len(failures)} failed")
     return 1 if failures else 0
+
+
+def check_license(root):
+    """The license id is set once, in the top-level CMakeLists.txt; the
+    copyright file, the metainfo and the README say the same."""
+    cmake = open(os.path.join(SOURCE_DIR, "CMakeLists.txt")).read()
+    found = re.search(r"^set\(TALVERO_LICENSE (\S+)\)$", cmake, re.MULTILINE)
+    check("license id set in CMakeLists.txt", found is not None)
+    if not found:
+        return
+    license_id = found.group(1)
+    copyright_text = open(os.path.join(root, COPYRIGHT)).read()
+    licenses = re.findall(r"^License: (.*)$", copyright_text, re.MULTILINE)
+    check("copyright file names the license id", licenses == [license_id, license_id], str(licenses))
+    text = " ".join(open(os.path.join(SOURCE_DIR, "LICENSE")).read().split())
+    check("copyright file carries the license text", text in " ".join(copyright_text.replace("\n .\n", "\n").split()))
+    meta = open(os.path.join(root, EXPECTED[2])).read()
+    check("metainfo names the license id", f"<project_license>{license_id}</project_license>" in meta, meta)
+    readme = open(os.path.join(SOURCE_DIR, "README.md")).read()
+    section = readme.split("\n## License\n", 1)[1].split("\n## ", 1)[0] if "\n## License\n" in readme else ""
+    check(
+        "README names where the license id is and its value",
+        "TALVERO_LICENSE" in section and f"`{license_id}`" in section,
+        section,
+    )
 
 
 if __name__ == "__main__":

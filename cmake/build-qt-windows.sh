@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Builds qtbase for 64-bit Windows (mingw-w64) from Debian's own source package
+# and installs it under /var/cache/talvero/qt-<version>-<key>/. The key is a
+# hash of this script, the toolchain file and the source version, so a machine
+# builds it once and a changed flag set builds afresh. The stamp file is
+# written last; an entry without it is incomplete and is built again.
+#
+#   cmake/build-qt-windows.sh           build unless cached; prints the prefix last
+#   cmake/build-qt-windows.sh --prefix  only print the prefix
+#
+# Needs: g++-mingw-w64-x86-64-posix, qt6-base-dev (its host tools: moc, rcc,
+# uic), dpkg-dev (apt-get source), perl, cmake, ninja-build. Runs as root or
+# with a writable TALVERO_CACHE.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+toolchain=$here/mingw-w64-x86_64.cmake
+cache=${TALVERO_CACHE:-/var/cache/talvero}
+jobs=${TALVERO_JOBS:-2}
+
+qt_version=6.4.2
+# The host tools must be the very same Qt release.
+deb_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+case "$deb_version" in
+    "$qt_version"+*) ;;
+    *) echo "build-qt-windows: qt6-base-dev is $deb_version, need $qt_version" >&2; exit 1 ;;
+esac
+
+# Only what the window, the driver and the tests use. Debian's source drops
+# wintab.h (tablet events) and qwindows.dll does not link with DirectWrite 3.
+qt_flags=(
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DFEATURE_pkg_config=OFF
+    -DFEATURE_sql=OFF
+    -DFEATURE_network=OFF
+    -DFEATURE_dbus=OFF
+    -DINPUT_opengl=no
+    -DFEATURE_opengl=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_xml=OFF
+    -DFEATURE_vulkan=OFF
+    -DFEATURE_icu=OFF
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_gif=OFF
+    -DFEATURE_tabletevent=OFF
+    -DFEATURE_directwrite3=OFF
+)
+
+key=$(cat "$0" "$toolchain" <(echo "$deb_version") | sha256sum | cut -c1-12)
+prefix=$cache/qt-$qt_version-$key
+stamp=$prefix/.talvero-complete
+
+if [ "${1:-}" = --prefix ]; then
+    echo "$prefix"
+    exit 0
+fi
+if [ -f "$stamp" ]; then
+    echo "build-qt-windows: cached in $prefix"
+    echo "$prefix"
+    exit 0
+fi
+
+work=${TALVERO_QT_WORK:-$(mktemp -d /var/tmp/talvero-qt.XXXXXX)}
+mkdir -p "$work"
+trap 'rm -rf "$work"' EXIT
+start=$(date +%s)
+
+# The source package through a private apt configuration with a deb-src line:
+# the machine's own apt setup stays untouched.
+mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/apt/parts" "$work/src"
+cat >"$work/apt/sources.list" <<SOURCES
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm main
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian bookworm-updates main
+deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] http://deb.debian.org/debian-security bookworm-security main
+SOURCES
+cat >"$work/apt/apt.conf" <<CONF
+Dir::Etc::SourceList "$work/apt/sources.list";
+Dir::Etc::SourceParts "$work/apt/parts";
+Dir::State::Lists "$work/apt/lists";
+Dir::Cache "$work/apt/cache";
+APT::Sandbox::User "root";
+CONF
+export APT_CONFIG=$work/apt/apt.conf
+apt-get update -qq
+(cd "$work/src" && apt-get source -qq "qt6-base=$deb_version")
+srcdir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+unset APT_CONFIG
+
+rm -rf "$prefix"
+cmake -S "$srcdir" -B "$work/build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DCMAKE_INSTALL_PREFIX="$prefix" \
+    "${qt_flags[@]}"
+cmake --build "$work/build" -j "$jobs"
+cmake --install "$work/build"
+echo "qtbase $deb_version for Windows, built in $(($(date +%s) - start)) s" >"$stamp"
+echo "build-qt-windows: built in $(($(date +%s) - start)) s into $prefix"
+echo "$prefix"

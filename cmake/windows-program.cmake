@@ -1,0 +1,40 @@
+# Windows (mingw-w64 cross build), part 2, after the targets: what makes the
+# executables Windows programs, the portable zip and the installer, and the
+# tests that only make sense there.
+
+set(TALVERO_WIN_DIR ${CMAKE_SOURCE_DIR}/desktop/windows)
+
+# The driver: bytes in, bytes out, as on Linux.
+target_sources(axiscalc PRIVATE ${CMAKE_SOURCE_DIR}/platform/win/binary_stdio.cpp)
+
+if(TALVERO_BUILD_UI)
+  enable_language(RC)
+  configure_file(${TALVERO_WIN_DIR}/talvero.rc.in ${CMAKE_CURRENT_BINARY_DIR}/talvero.rc @ONLY)
+  # A GUI program (no console window) with its icon, manifest and version record.
+  set_target_properties(Talvero PROPERTIES WIN32_EXECUTABLE ON)
+  target_sources(Talvero PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/talvero.rc
+                                 ${CMAKE_SOURCE_DIR}/platform/win/startup_show.cpp)
+
+  # The portable folder: the two programs, the DLLs and plugins they load.
+  set(TALVERO_PACKAGE talvero-${PROJECT_VERSION}-win64)
+  set(TALVERO_STAGE ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE})
+  set(TALVERO_QT_FILES
+      bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll plugins/platforms/qwindows.dll
+      plugins/styles/qwindowsvistastyle.dll)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE}.zip ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE}-setup.exe
+    COMMAND ${CMAKE_COMMAND} -DSTAGE=${TALVERO_STAGE} -DQT_PREFIX=${TALVERO_QT_PREFIX}
+            "-DQT_FILES=${TALVERO_QT_FILES}" "-DRUNTIME_DLLS=${TALVERO_RUNTIME_DLLS}"
+            "-DPROGRAMS=$<TARGET_FILE:Talvero>;$<TARGET_FILE:axiscalc>" -DSTRIP=${CMAKE_STRIP}
+            -DVERSION=${PROJECT_VERSION} -DNSI=${TALVERO_WIN_DIR}/talvero.nsi -DOUT=${CMAKE_BINARY_DIR}
+            -DPACKAGE=${TALVERO_PACKAGE} -P ${CMAKE_SOURCE_DIR}/cmake/windows-package.cmake
+    DEPENDS Talvero axiscalc ${TALVERO_WIN_DIR}/talvero.nsi ${CMAKE_SOURCE_DIR}/cmake/windows-package.cmake
+    COMMENT "Portable zip and installer"
+    VERBATIM)
+  add_custom_target(windows_packages ALL DEPENDS ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE}.zip
+                                                 ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE}-setup.exe)
+endif()
+
+if(TALVERO_BUILD_TESTS)
+  add_subdirectory(${CMAKE_SOURCE_DIR}/tests/windows ${CMAKE_BINARY_DIR}/tests/windows)
+endif()

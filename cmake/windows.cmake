@@ -1,0 +1,66 @@
+# Windows (mingw-w64 cross build), part 1, before the targets: the
+# dependencies that have no Windows package here, and wine as the way every
+# test program runs. Expects the Qt for Windows prefix in CMAKE_PREFIX_PATH
+# (cmake/build-qt-windows.sh prints it).
+
+set(QT_HOST_PATH /usr CACHE PATH "Qt host tools (moc, rcc, uic) of the same Qt release")
+set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "CMake packages of the Qt host tools")
+list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
+
+set(TALVERO_WIN_DEPS ${CMAKE_BINARY_DIR}/windows-deps)
+
+# nlohmann/json is headers only, but its package points into /usr/include,
+# whose C headers must not reach the cross compiler: a prefix of its own.
+if(NOT EXISTS ${TALVERO_WIN_DEPS}/include/nlohmann)
+  file(MAKE_DIRECTORY ${TALVERO_WIN_DEPS}/include ${TALVERO_WIN_DEPS}/share/cmake)
+  file(CREATE_LINK /usr/include/nlohmann ${TALVERO_WIN_DEPS}/include/nlohmann SYMBOLIC)
+  file(COPY /usr/share/cmake/nlohmann_json DESTINATION ${TALVERO_WIN_DEPS}/share/cmake)
+endif()
+set(nlohmann_json_DIR ${TALVERO_WIN_DEPS}/share/cmake/nlohmann_json CACHE PATH "" FORCE)
+
+# GoogleTest from Debian's sources, built once per build tree (under a minute).
+if(TALVERO_BUILD_TESTS AND NOT EXISTS ${TALVERO_WIN_DEPS}/lib/cmake/GTest/GTestConfig.cmake)
+  message(STATUS "Building GoogleTest for Windows")
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -S /usr/src/googletest -B ${TALVERO_WIN_DEPS}/googletest-build -G Ninja
+            -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DCMAKE_BUILD_TYPE=Release
+            -DCMAKE_INSTALL_PREFIX=${TALVERO_WIN_DEPS} -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF
+    COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${TALVERO_WIN_DEPS}/googletest-build -j 2 --target install
+                  COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET)
+endif()
+list(APPEND CMAKE_PREFIX_PATH ${TALVERO_WIN_DEPS})
+list(APPEND CMAKE_FIND_ROOT_PATH ${TALVERO_WIN_DEPS})
+
+# The DLLs a program of this build loads: Qt's and the compiler's run time.
+set(TALVERO_WINE_DLL_DIRS)
+if(TALVERO_BUILD_UI)
+  find_package(Qt6 REQUIRED COMPONENTS Core)
+  set(TALVERO_QT_PREFIX ${QT6_INSTALL_PREFIX})
+  list(APPEND TALVERO_WINE_DLL_DIRS ${TALVERO_QT_PREFIX}/bin)
+endif()
+set(TALVERO_RUNTIME_DLLS)
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll} OUTPUT_VARIABLE path
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  file(REAL_PATH ${path} path)
+  list(APPEND TALVERO_RUNTIME_DLLS ${path})
+endforeach()
+foreach(dll IN LISTS TALVERO_RUNTIME_DLLS)
+  get_filename_component(dir ${dll} DIRECTORY)
+  list(APPEND TALVERO_WINE_DLL_DIRS ${dir})
+endforeach()
+list(REMOVE_DUPLICATES TALVERO_WINE_DLL_DIRS)
+string(REPLACE ";" ":" TALVERO_WINE_DLL_PATH "${TALVERO_WINE_DLL_DIRS}")
+
+# Every test program runs under wine, headless, in a prefix of this build tree.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(TALVERO_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(TALVERO_WINE_RUN ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/windows/wine_run.py --prefix
+                     ${TALVERO_WINE_PREFIX} --dlls ${TALVERO_WINE_DLL_PATH} --)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${TALVERO_WINE_RUN})
+# Created by the build, so that no test pays the first start (about 10 s).
+add_custom_command(OUTPUT ${TALVERO_WINE_PREFIX}/system.reg
+                   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/windows/wine_run.py --prefix ${TALVERO_WINE_PREFIX}
+                   COMMENT "Creating the wine prefix")
+add_custom_target(wine_prefix ALL DEPENDS ${TALVERO_WINE_PREFIX}/system.reg)

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""The installer under wine, in a prefix of its own: a silent install puts
+the programs, the Start-menu entry and the uninstall record in place, the
+installed driver answers, the installed window opens, and a silent
+uninstall leaves nothing of it.
+
+  installer_test.py --setup talvero-<version>-win64-setup.exe
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wine_run  # noqa: E402
+from xsession import XServer  # noqa: E402
+
+KEY = r"[Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Talvero]"
+START = ('{"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, '
+         '"beltText": "HTD-3M", "teeth": "16"}')
+# fmt: off
+DRIVER_LINES = [
+    (START,
+     '{"memo1":["33.333 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 48.000"]}'),
+    (START.replace('"belt", "belt": 0', '"screw", "belt": 0'),
+     '{"memo1":["1280.000 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 1.250"]}'),
+    (START.replace('"1.25"', '"1,25"'),
+     '{"error":"\'1,25\' ist kein gültiger Gleitkommawert","cleared":false}'),
+]
+# fmt: on
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def registry_section(prefix, header):
+    """The values of one key of the machine registry, as wine saved it."""
+    with open(os.path.join(prefix, "system.reg"), encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    start = text.find("\n" + header)
+    if start < 0:
+        return None
+    body = text[start + 1:].split("\n\n", 1)[0]
+    return dict(re.findall(r'^"([^"]+)"=(.*)$', body, re.M))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--setup", required=True)
+    parser.add_argument("--dlls", default="")  # not used: the installed programs bring their own
+    args = parser.parse_args()
+
+    prefix = tempfile.mkdtemp(prefix="talvero-install-")
+    env = wine_run.wine_env(os.path.join(prefix, "wine"), [])
+    prefix = env["WINEPREFIX"]
+    wineserver = [wine_run.WINESERVER, "-w"]
+    try:
+        wine_run.ensure_prefix(prefix, env)
+        subprocess.run([wine_run.WINE, args.setup, "/S"], env=env, check=False)
+        subprocess.run(wineserver, env=env, check=False)  # all done, registry saved
+
+        inst = os.path.join(prefix, "drive_c", "Program Files", "Talvero")
+        menu = os.path.join(prefix, "drive_c", "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs",
+                            "Talvero.lnk")
+        for name in ("Talvero.exe", "talvero-axiscalc.exe", "uninstall.exe", "Qt6Widgets.dll",
+                     os.path.join("platforms", "qwindows.dll")):
+            check(os.path.isfile(os.path.join(inst, name)), f"installed {name}")
+        check(os.path.isfile(menu), "Start-menu entry")
+        record = registry_section(prefix, KEY) or {}
+        check(record.get("DisplayName") == '"Talvero"', f"uninstall record DisplayName {record.get('DisplayName')}")
+        check(record.get("DisplayVersion") == '"1.0.0.0"', f"DisplayVersion {record.get('DisplayVersion')}")
+        check(bool(record.get("Publisher", "").strip('"')), f"Publisher {record.get('Publisher')}")
+        size_kb = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(inst) for f in fs) // 1024
+        estimated = int(record.get("EstimatedSize", "dword:0").split(":")[1], 16)
+        check(abs(estimated - size_kb) <= size_kb // 10 + 16, f"EstimatedSize {estimated} KB for {size_kb} KB")
+        check("uninstall.exe" in record.get("UninstallString", ""), "UninstallString")
+
+        # The installed driver, alone: no DLL path of the build tree.
+        data = "".join(line + "\n" for line, _ in DRIVER_LINES).encode()
+        out = subprocess.run([wine_run.WINE, os.path.join(inst, "talvero-axiscalc.exe")], input=data,
+                             stdout=subprocess.PIPE, env=env, check=False).stdout
+        check(out.decode("utf-8", "replace") == "".join(a + "\n" for _, a in DRIVER_LINES),
+              "installed driver answers")
+
+        with XServer() as x:
+            window = subprocess.Popen([wine_run.WINE, os.path.join(inst, "Talvero.exe")], env=x.env(env),
+                                      stdin=subprocess.DEVNULL)
+            mapped = x.wait_for_window("Talvero")
+            check(mapped is not None, "installed window mapped")
+            subprocess.run([wine_run.WINE, "taskkill", "/im", "Talvero.exe"], env=x.env(env), check=False,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                window.wait(timeout=60)
+            except subprocess.TimeoutExpired:
+                window.kill()
+                check(False, "window closes on WM_CLOSE")
+            subprocess.run(wineserver, env=env, check=False)
+
+        # The uninstaller copies itself away and runs from there: wait for all.
+        subprocess.run([wine_run.WINE, os.path.join(inst, "uninstall.exe"), "/S"], env=env, check=False)
+        subprocess.run(wineserver, env=env, check=False)
+        left = [os.path.join(d, f) for d, _, fs in os.walk(inst) for f in fs] if os.path.exists(inst) else []
+        check(not os.path.exists(inst), f"install folder removed (left: {left})")
+        check(not os.path.exists(menu), "Start-menu entry removed")
+        check(registry_section(prefix, KEY) is None, "uninstall record removed")
+    finally:
+        subprocess.run([wine_run.WINESERVER, "-k"], env=env, check=False, stderr=subprocess.DEVNULL)
+        shutil.rmtree(os.path.dirname(prefix), ignore_errors=True)
+    print(f"{len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,126 @@
+#!/usr/bin/env python3
+"""The real Windows window under wine with the Windows platform plugin, on
+a private X server with a window manager: it opens in the show state it is
+started with, its error box is captioned after the executable's name, and
+its designed layout scales with the screen density (screenshots saved).
+
+  window_test.py --prefix DIR --dlls DIRS --program Talvero.exe --shots DIR
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import wine_run  # noqa: E402
+from xsession import XServer  # noqa: E402
+
+# fmt: off
+SHOW_STATES = [
+    # start option, expected X state
+    ([],       "normal"),
+    (["/min"], "minimised"),
+    (["/max"], "maximised"),
+]
+CAPTIONS = [
+    # executable name,    error-box caption
+    ("TALVERO.EXE",       "Talvero"),
+    ("cncrechner.v2.exe", "Cncrechner"),
+]
+DENSITIES = [96, 144, 192]
+# fmt: on
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def close_all(x, env):
+    subprocess.run([wine_run.WINESERVER, "-k"], env=env, check=False)
+    subprocess.run([wine_run.WINESERVER, "-w"], env=env, check=False)
+
+
+def state_of(x, window):
+    if "Iconic" in x.prop(window, "WM_STATE"):
+        return "minimised"
+    net = x.prop(window, "_NET_WM_STATE")
+    if "_NET_WM_STATE_MAXIMIZED_VERT" in net and "_NET_WM_STATE_MAXIMIZED_HORZ" in net:
+        return "maximised"
+    return "normal"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--prefix", required=True)
+    parser.add_argument("--dlls", default="")
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--shots", required=True)
+    args = parser.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
+
+    work = tempfile.mkdtemp(prefix="talvero-window-")
+    base = wine_run.wine_env(args.prefix, [d for d in args.dlls.split(":") if d], display=True)
+    wine_run.ensure_prefix(args.prefix, base)
+    prefix = os.path.join(work, "wine")  # registry changes stay in a copy
+    shutil.copytree(args.prefix, prefix, symlinks=True)
+    base["WINEPREFIX"] = prefix
+    try:
+        with XServer(window_manager=True) as x:
+            env = x.env(base)
+            for option, expected in SHOW_STATES:
+                subprocess.run([wine_run.WINE, "start"] + option + [wine_run.windows_path(args.program)], env=env,
+                               check=False)
+                window = x.wait_for_window("Talvero", visible=False)
+                time.sleep(2)
+                check(window is not None and state_of(x, window) == expected,
+                      f"start {' '.join(option) or '(plain)'}: {expected}")
+                close_all(x, env)
+
+            for name, caption in CAPTIONS:
+                copy = os.path.join(work, name)
+                shutil.copy(args.program, copy)
+                subprocess.Popen([wine_run.WINE, copy], env=env, stdin=subprocess.DEVNULL)
+                main_window = x.wait_for_window("Talvero")
+                if main_window:
+                    x.run("xdotool", "windowactivate", "--sync", main_window, check=False)
+                    # Focus starts on the microstepping selector: Tab to the
+                    # motor steps, replace them, Tab on to "Rechnen" and press it.
+                    x.run("xdotool", "key", "--delay", "100", "Tab", "x", *["Tab"] * 8, "space", check=False)
+                box = x.wait_for_window(caption, timeout=30, exclude=(main_window,))
+                check(box is not None, f"{name}: error box captioned {caption}")
+                close_all(x, env)
+
+            for dpi in DENSITIES:
+                subprocess.run([wine_run.WINE, "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                                "/t", "REG_DWORD", "/d", str(dpi), "/f"], env=env, check=False,
+                               stdout=subprocess.DEVNULL)
+                close_all(x, env)
+                subprocess.Popen([wine_run.WINE, args.program], env=env, stdin=subprocess.DEVNULL)
+                window = x.wait_for_window("Talvero")
+                if window is None:
+                    check(False, f"{dpi} dpi: window mapped")
+                    continue
+                time.sleep(2)
+                width, height, _ = x.geometry(window)
+                scale = dpi / 96
+                check(abs(width - 450 * scale) <= 2 and abs(height - 284 * scale) <= 2,
+                      f"{dpi} dpi: client {width}x{height} for {450 * scale:.0f}x{284 * scale:.0f}")
+                x.run("import", "-window", window, os.path.join(args.shots, f"window-{dpi}dpi.png"), check=False)
+                close_all(x, env)
+    finally:
+        subprocess.run([wine_run.WINESERVER, "-k"], env=base, check=False, stderr=subprocess.DEVNULL)
+        shutil.rmtree(work, ignore_errors=True)
+    print(f"{len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
