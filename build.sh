@@ -168,8 +168,8 @@ arm64() {
     host_driver=$PWD/build/bin/talvero-axiscalc
     configure_and_build build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
         -DTALVERO_SYSROOT="$sysroot" -DTALVERO_HOST_AXISCALC="$host_driver" -DTALVERO_BUILD_BENCH=OFF
-    # Emulated, an event takes about 0.13 s: the monkey's default 20000
-    # would take most of the stage, 500 take about a minute.
+    # Emulated, a monkey event takes 0.03 to 0.13 s: the default 20000
+    # would take most of the stage, 500 take a minute at most.
     TALVERO_MONKEY_EVENTS=500 ctest --test-dir build-arm64 --output-on-failure -j 2
     cpack --config build-arm64/CPackConfig.cmake -G DEB -B build-arm64
     dpkg-deb -I build-arm64/talvero_1.0.0.0_arm64.deb
