@@ -2,13 +2,14 @@
 # One command for everything on a Debian machine. Each installs the Debian
 # packages it needs when they are missing, then:
 #   ./build.sh run       builds and opens the window
-#   ./build.sh test      every check: unit, sanitize, fuzz and lint below
+#   ./build.sh test      every check: unit, sanitize, fuzz, lint, windows and arm64 below
 #   ./build.sh unit      builds and runs the test suite (build/)
 #   ./build.sh sanitize  the test suite under ASan + UBSan (build-asan/)
 #   ./build.sh fuzz      each libFuzzer target for 10^6 inputs, the arithmetic check for 10^7 (build-fuzz/)
 #   ./build.sh lint      clang-format and clang-tidy over our sources
 #   ./build.sh windows   the calculation and the driver for Windows, tested under wine (build-win/)
 #   ./build.sh windows-app  the whole Windows program with Qt, zip and installer (unfinished)
+#   ./build.sh arm64     cross-builds for 64-bit ARM, tests under qemu, arm64 .deb (build-arm64/)
 #   ./build.sh build     builds only
 # Extra arguments after unit, build or run go to CMake.
 set -euo pipefail
@@ -23,6 +24,7 @@ pkgs_unit=(libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xau
 # clang, and after it install_clang_runtime.
 pkgs_clang=(clang)
 pkgs_lint=(clang-tidy clang-format)
+pkgs_arm64=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user-static debian-archive-keyring)
 # Windows: cross compiler, Qt's source package (dpkg-dev), wine, the installer
 # and zip tools, GoogleTest's sources, and an X server for the window tests.
 pkgs_windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine64 nsis zip dpkg-dev perl
@@ -154,6 +156,25 @@ windows_build() {
     ctest --test-dir "$dir" --output-on-failure -j 2
 }
 
+# The whole program for 64-bit ARM Linux (Raspberry Pi OS): cross-built
+# against a cached Debian 12 arm64 sysroot, every test run under qemu, the
+# driver's answers compared with the host build's, and the package.
+arm64() {
+    install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_arm64[@]}"
+    local sysroot host_driver
+    sysroot=$(cmake/arm64-sysroot.sh)
+    [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build -j 2 --target axiscalc
+    host_driver=$PWD/build/bin/talvero-axiscalc
+    configure_and_build build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+        -DTALVERO_SYSROOT="$sysroot" -DTALVERO_HOST_AXISCALC="$host_driver" -DTALVERO_BUILD_BENCH=OFF
+    # Emulated, a monkey event takes 0.03 to 0.13 s: the default 20000
+    # would take most of the stage, 500 take a minute at most.
+    TALVERO_MONKEY_EVENTS=500 ctest --test-dir build-arm64 --output-on-failure -j 2
+    cpack --config build-arm64/CPackConfig.cmake -G DEB -B build-arm64
+    dpkg-deb -I build-arm64/talvero_1.0.0.0_arm64.deb
+}
+
 case "${1:-test}" in
     build) shift; install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}"; configure_and_build build "$@" ;;
     unit) shift; unit "$@" ;;
@@ -162,7 +183,8 @@ case "${1:-test}" in
     lint) lint ;;
     windows) shift; windows "$@" ;;
     windows-app) shift; windows_app "$@" ;;
-    test) unit; sanitize; fuzz; lint; windows ;;
+    arm64) arm64 ;;
+    test) unit; sanitize; fuzz; lint; windows; arm64 ;;
     run) shift; install_missing "${pkgs_run[@]}"; run "$@" ;;
     *) echo "usage: $0 [test|unit|sanitize|fuzz|lint|windows|windows-app|arm64|run|build]" >&2; exit 2 ;;
 esac

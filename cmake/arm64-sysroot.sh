@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Prints the path of a Debian 12 arm64 sysroot with what cross-building and
+# running Talvero needs, and builds it first if this machine has none yet.
+#
+# The packages come from the host's own Debian mirror through a private apt
+# state (its own lists, cache and an empty dpkg status, APT::Architecture
+# arm64), so the host's dpkg never learns of a second architecture. Each
+# package is unpacked with dpkg-deb -x; nothing is configured or run.
+#
+# The sysroot lives outside the clone, /var/cache/talvero/sysroot-arm64-<key>
+# (or $TALVERO_CACHE), <key> naming this script and the mirror. A stamp file,
+# written last, marks it complete.
+set -euo pipefail
+
+# What the build links against and its tests run with, the window tests'
+# fonts included (the emulator shows the sysroot's /usr/share/fonts, not the
+# host's). apt adds the closure.
+packages=(libc6-dev libstdc++-12-dev qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+          fonts-wine fonts-dejavu-core qt6-translations-l10n)
+
+# One-line sources for arm64 from the host's deb822 or classic sources.
+host_sources() {
+    local f
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        awk '
+            function flush() {
+                if (types ~ /(^| )deb( |$)/ && uris != "")
+                    for (u = 1; u <= split(uris, U, " "); u++)
+                        for (s = 1; s <= split(suites, S, " "); s++)
+                            print "deb [arch=arm64" (key != "" ? " signed-by=" key : "") "] " U[u] " " S[s] " " comps
+                types = uris = suites = comps = key = ""
+            }
+            /^[ \t]*#/ { next }
+            /^[ \t]*$/ { flush(); next }
+            { v = $0; sub(/^[^:]*:[ \t]*/, "", v) }
+            /^Types:/ { types = v } /^URIs:/ { uris = v } /^Suites:/ { suites = v }
+            /^Components:/ { comps = v } /^Signed-By:/ { key = v }
+            END { flush() }' "$f"
+    done
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$f" ] || continue
+        sed -nE 's/^deb[ \t]+(\[([^]]*)\][ \t]+)?/deb [arch=arm64 \2] /p' "$f" | sed 's/ \] /] /'
+    done
+}
+
+sources=$(host_sources)
+[ -n "$sources" ] || { echo "arm64-sysroot: no Debian sources found in /etc/apt" >&2; exit 1; }
+key=$( { cat "$0"; echo "$sources"; } | sha256sum | cut -c1-12)
+
+cache=${TALVERO_CACHE:-/var/cache/talvero}
+if ! mkdir -p "$cache" 2>/dev/null || [ ! -w "$cache" ]; then
+    cache=${XDG_CACHE_HOME:-$HOME/.cache}/talvero
+    mkdir -p "$cache"
+fi
+sysroot=$cache/sysroot-arm64-$key
+if [ -f "$sysroot/.complete" ]; then
+    echo "$sysroot"
+    exit 0
+fi
+
+# Build next to the final place, then move it there in one step: a second
+# build running at the same time cannot see half a sysroot.
+work=$(mktemp -d "$cache/.sysroot-arm64-$key.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+chmod 755 "$work"  # apt downloads as its own user
+state=$work/apt
+mkdir -p "$state/lists/partial" "$state/archives/partial" "$state/dpkg" "$state/empty" "$work/root"
+: >"$state/dpkg/status"
+echo "$sources" >"$state/sources.list"
+cat >"$state/apt.conf" <<EOF
+Dir::Etc::Parts "$state/empty/";
+Dir::Etc::SourceList "$state/sources.list";
+Dir::Etc::SourceParts "$state/empty/";
+Dir::Etc::Preferences "$state/empty/none";
+Dir::Etc::PreferencesParts "$state/empty/";
+Dir::State "$state/";
+Dir::State::Lists "$state/lists/";
+Dir::State::status "$state/dpkg/status";
+Dir::Cache "$state/";
+Dir::Cache::Archives "$state/archives/";
+Dir::Cache::pkgcache "";
+Dir::Cache::srcpkgcache "";
+APT::Architecture "arm64";
+APT::Architectures { "arm64"; };
+APT::Install-Recommends "false";
+Acquire::Languages "none";
+EOF
+export APT_CONFIG=$state/apt.conf
+
+echo "arm64-sysroot: fetching ${packages[*]} and what they depend on" >&2
+apt-get update -qq >&2
+apt-get install -y -qq --download-only "${packages[@]}" >&2
+for deb in "$state"/archives/*.deb; do
+    dpkg-deb -x "$deb" "$work/root"
+done
+
+# Links that point to an absolute path would leave the sysroot: make them
+# relative to where they are.
+find "$work/root" -type l -lname '/*' -print0 | while IFS= read -r -d '' link; do
+    target=$(readlink "$link")
+    ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$work/root$target")" "$link"
+done
+
+# A dpkg database of what is unpacked, with every file under its path in
+# the sysroot: dpkg-shlibdeps --admindir then finds the package and the
+# symbols file of each library the program links (see arm64-cpack.cmake).
+admin=$work/root/.dpkg
+mkdir -p "$admin/info" "$admin/updates"
+: >"$admin/status"
+echo 1 >"$admin/info/format"  # info files named pkg:arch
+for deb in "$state"/archives/*.deb; do
+    rm -rf "$work/control"
+    dpkg-deb -e "$deb" "$work/control"
+    name=$(dpkg-deb -f "$deb" Package)
+    [ "$(dpkg-deb -f "$deb" Multi-Arch)" = same ] && name=$name:$(dpkg-deb -f "$deb" Architecture)
+    { sed '/^$/d' "$work/control/control"; echo "Status: install ok installed"; echo; } >>"$admin/status"
+    dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\.||' -e 's|/$||' -e '/^$/d' -e "s|^|$sysroot|" \
+        >"$admin/info/$name.list"
+    for f in symbols shlibs; do
+        [ -f "$work/control/$f" ] && cp "$work/control/$f" "$admin/info/$name.$f"
+    done
+done
+
+ls "$state"/archives/*.deb | xargs -n1 basename >"$work/root/.packages"
+touch "$work/root/.complete"
+if ! mv -T "$work/root" "$sysroot" 2>/dev/null; then
+    [ -f "$sysroot/.complete" ] || { echo "arm64-sysroot: cannot create $sysroot" >&2; exit 1; }
+fi
+echo "$sysroot"

@@ -1,0 +1,76 @@
+#!/usr/bin/python3
+"""The cross-built Debian package: built by CPack into a scratch folder,
+named and marked for its architecture, and its Depends name the package of
+every shared library its programs load (readelf NEEDED, looked up in the
+sysroot's package database), besides the font the window is laid out for.
+
+Usage: check_package.py BUILD_DIR SYSROOT DEB_ARCH
+"""
+
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+failures = []
+
+
+def check(what, ok, detail=""):
+    print(("ok   " if ok else "FAIL ") + what + (f": {detail}" if detail and not ok else ""))
+    if not ok:
+        failures.append(what)
+
+
+def run(*cmd, **kw):
+    return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, **kw)
+
+
+def elf_files(root):
+    for folder, _, files in os.walk(root):
+        for name in files:
+            path = os.path.join(folder, name)
+            if not os.path.islink(path):
+                with open(path, "rb") as f:
+                    if f.read(4) == b"\x7fELF":
+                        yield path
+
+
+def main(build_dir, sysroot, arch):
+    with tempfile.TemporaryDirectory(prefix="talvero-cross-deb-") as scratch:
+        made = run("cpack", "--config", os.path.join(build_dir, "CPackConfig.cmake"), "-G", "DEB", "-B", scratch)
+        check("cpack builds the package", made.returncode == 0, made.stdout[-3000:])
+        deb = os.path.join(scratch, f"talvero_1.0.0.0_{arch}.deb")
+        check("package file name", os.path.exists(deb), str(os.listdir(scratch)))
+        if failures:
+            return 1
+        check(f"architecture {arch}", run("dpkg-deb", "-f", deb, "Architecture").stdout.strip() == arch)
+        depends_field = run("dpkg-deb", "-f", deb, "Depends").stdout.strip()
+        depends = {d.split()[0].split(":")[0] for d in depends_field.split(", ") if d}
+        check("depends on fonts-wine", "fonts-wine" in depends, depends_field)
+
+        root = os.path.join(scratch, "root")
+        check("unpacks", run("dpkg-deb", "-x", deb, root).returncode == 0)
+        binaries = list(elf_files(root))
+        check("holds the program", os.path.join(root, "usr/bin/Talvero") in binaries, str(binaries))
+        env = dict(os.environ, DPKG_ADMINDIR=os.path.join(sysroot, ".dpkg"))
+        for binary in binaries:
+            header = run("readelf", "-h", binary).stdout
+            check(f"{os.path.basename(binary)} is AArch64", "AArch64" in header, header)
+            needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^]]+)\]", run("readelf", "-d", binary).stdout)
+            check(f"{os.path.basename(binary)} needs libraries", bool(needed))
+            for soname in needed:
+                found = [os.path.join(sysroot, d, soname) for d in ("usr/lib/aarch64-linux-gnu", "lib/aarch64-linux-gnu")]
+                found = [p for p in found if os.path.exists(p)]
+                owner = run("dpkg-query", "--search", *found, env=env).stdout if found else ""
+                packages = {m.split(":")[0] for m in re.findall(r"^(\S+?): /", owner, re.M)}
+                check(f"{soname} comes from a sysroot package", bool(packages), owner)
+                check(f"{soname}: Depends names {', '.join(sorted(packages))}", bool(packages & depends), depends_field)
+    print(f"package: {'FAILED' if failures else 'all checks passed'}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    sys.exit(main(*sys.argv[1:]))
