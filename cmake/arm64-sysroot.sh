@@ -13,8 +13,8 @@
 set -euo pipefail
 
 # What the build links against and its tests run with, the window tests'
-# fonts included (the emulator shows the sysroot's /usr/share/fonts, not the
-# host's). apt adds the closure.
+# fonts and Qt's German translation included (under the emulator the
+# program sees the sysroot's files, not the host's). apt adds the closure.
 packages=(libc6-dev libstdc++-12-dev qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           fonts-wine fonts-dejavu-core qt6-translations-l10n)
 
