@@ -88,10 +88,10 @@ fuzz() {
     # target:runs[:seconds]. The differential check of the arithmetic runs
     # all its 10^7 inputs (0: no time limit); the others stop after two
     # minutes at most.
-    local spec target runs seconds
-    for spec in fuzz_integer:1000000 fuzz_real:1000000 fuzz_format:1000000 fuzz_calc:1000000 \
+    local entry target runs seconds
+    for entry in fuzz_integer:1000000 fuzz_real:1000000 fuzz_format:1000000 fuzz_calc:1000000 \
         fuzz_driver:1000000 fuzz_extended:10000000:0; do
-        IFS=: read -r target runs seconds <<<"$spec"
+        IFS=: read -r target runs seconds <<<"$entry"
         # New inputs go to the scratch folder, the checked-in seeds stay as
         # they are; findings (crash-, leak-, timeout-, oom-) are kept.
         local artifacts=build-fuzz/artifacts/$target status=0
