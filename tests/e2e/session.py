@@ -144,17 +144,26 @@ class Session:
     def _start_window_manager(self):
         # Debian's stock configuration, not the user's.
         env = dict(self.env, XDG_CONFIG_HOME=os.path.join(self.tmp, "config"))
-        self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=env,
-                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        # Ready once it has announced itself on the root window.
-        deadline = time.monotonic() + 20
-        while time.monotonic() < deadline:
-            out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
-            if "window id" in out:
+        log_path = os.path.join(self.tmp, "openbox.log")
+        with open(log_path, "wb") as log:
+            wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
+                                  stdout=log, stderr=subprocess.STDOUT)
+        self.procs.append(wm)
+        # Ready once it has announced itself on the root window; a busy
+        # machine may take a while.
+        deadline = time.monotonic() + 60
+        xprop = None
+        while time.monotonic() < deadline and wm.poll() is None:
+            xprop = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            if "window id" in xprop.stdout:
                 return
             time.sleep(0.05)
-        raise RuntimeError("the window manager did not start")
+        with open(log_path, errors="replace") as log:
+            said = log.read().strip() or "nothing"
+        state = "timed out" if wm.poll() is None else "exit status %d" % wm.returncode
+        asked = xprop.stdout.strip() if xprop else "not asked"
+        raise RuntimeError(f"the window manager did not start ({state}); it said: {said}; xprop said: {asked}")
 
     def start_program(self):
         self.app = subprocess.Popen([self.program], env=self.env,
