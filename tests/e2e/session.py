@@ -96,6 +96,32 @@ class X11:
         self.lib.XFlush(self.dpy)
 
 
+def start_window_manager(env, scratch):
+    """Starts openbox on env's DISPLAY with Debian's stock configuration (not
+    the user's) and returns its process once it manages the screen."""
+    log_path = os.path.join(scratch, "openbox.log")
+    with open(log_path, "wb") as log:
+        wm = subprocess.Popen(["openbox", "--sm-disable"], stdin=subprocess.DEVNULL, stdout=log,
+                              stderr=subprocess.STDOUT,
+                              env=dict(env, XDG_CONFIG_HOME=os.path.join(scratch, "config")))
+    # Ready once it has announced itself on the root window; a busy machine
+    # may take a while.
+    deadline = time.monotonic() + 60
+    xprop = None
+    while time.monotonic() < deadline and wm.poll() is None:
+        xprop = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if "window id" in xprop.stdout:
+            return wm
+        time.sleep(0.05)
+    with open(log_path, errors="replace") as log:
+        said = log.read().strip() or "nothing"
+    state = "timed out" if wm.poll() is None else "exit status %d" % wm.returncode
+    wm.kill()
+    asked = xprop.stdout.strip() if xprop else "not asked"
+    raise RuntimeError(f"the window manager did not start ({state}); it said: {said}; xprop said: {asked}")
+
+
 class Session:
     def __init__(self, program, size="800x600x24", window_manager=False):
         self.program = program
@@ -121,7 +147,7 @@ class Session:
         self.env["XDG_RUNTIME_DIR"] = self.tmp
         os.chmod(self.tmp, 0o700)
         if self.window_manager:
-            self._start_window_manager()
+            self.procs.append(start_window_manager(self.env, self.tmp))
 
         bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=self.env)
@@ -140,30 +166,6 @@ class Session:
         for key in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"):
             os.environ[key] = self.env[key]
         return self
-
-    def _start_window_manager(self):
-        # Debian's stock configuration, not the user's.
-        env = dict(self.env, XDG_CONFIG_HOME=os.path.join(self.tmp, "config"))
-        log_path = os.path.join(self.tmp, "openbox.log")
-        with open(log_path, "wb") as log:
-            wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
-                                  stdout=log, stderr=subprocess.STDOUT)
-        self.procs.append(wm)
-        # Ready once it has announced itself on the root window; a busy
-        # machine may take a while.
-        deadline = time.monotonic() + 60
-        xprop = None
-        while time.monotonic() < deadline and wm.poll() is None:
-            xprop = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-            if "window id" in xprop.stdout:
-                return
-            time.sleep(0.05)
-        with open(log_path, errors="replace") as log:
-            said = log.read().strip() or "nothing"
-        state = "timed out" if wm.poll() is None else "exit status %d" % wm.returncode
-        asked = xprop.stdout.strip() if xprop else "not asked"
-        raise RuntimeError(f"the window manager did not start ({state}); it said: {said}; xprop said: {asked}")
 
     def start_program(self):
         self.app = subprocess.Popen([self.program], env=self.env,

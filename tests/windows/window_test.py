@@ -29,7 +29,7 @@ SHOW_STATES = [
 CAPTIONS = [
     # executable name,    error-box caption
     ("TALVERO.EXE",       "Talvero"),
-    ("cncrechner.v2.exe", "Cncrechner"),
+    ("cncrechner.v2.exe", "cncrechner"),
 ]
 DENSITIES = [96, 144, 192]
 # fmt: on

@@ -2,8 +2,14 @@
 window under wine, and the X tools that read it."""
 
 import os
+import shutil
 import subprocess
+import sys
+import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from session import start_window_manager  # noqa: E402
 
 
 class XServer:
@@ -14,11 +20,8 @@ class XServer:
         os.close(write)
         with os.fdopen(read) as f:
             self.display = ":" + f.readline().strip()
-        self.wm = None
-        if window_manager:
-            self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(1)
+        self.scratch = tempfile.mkdtemp(prefix="talvero-x-")
+        self.wm = start_window_manager(self.env(), self.scratch) if window_manager else None
 
     def env(self, base=None):
         env = dict(os.environ if base is None else base)
@@ -30,6 +33,7 @@ class XServer:
             if p:
                 p.terminate()
                 p.wait()
+        shutil.rmtree(self.scratch, ignore_errors=True)
 
     def __enter__(self):
         return self
