@@ -27,7 +27,7 @@ pkgs_lint=(clang-tidy clang-format)
 pkgs_arm64=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user-static debian-archive-keyring)
 # Windows: cross compiler, Qt's source package (dpkg-dev), wine, the installer
 # and zip tools, GoogleTest's sources, and an X server for the window tests.
-pkgs_windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine64 nsis zip dpkg-dev perl
+pkgs_windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine64 nsis zip dpkg-dev perl python3-pefile
               googletest python3 xvfb xauth xdotool x11-utils openbox imagemagick)
 
 # install_missing PACKAGE...: installs those of the packages that are missing.

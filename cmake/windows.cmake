@@ -54,6 +54,8 @@ list(REMOVE_DUPLICATES TALVERO_WINE_DLL_DIRS)
 string(REPLACE ";" ":" TALVERO_WINE_DLL_PATH "${TALVERO_WINE_DLL_DIRS}")
 
 # Every test program runs under wine, headless, in a prefix of this build tree.
+# Debian's interpreter, with the modules the tests take from Debian (pefile).
+set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "Python for the tests")
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(TALVERO_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(TALVERO_WINE_RUN ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/windows/wine_run.py --prefix

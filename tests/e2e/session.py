@@ -98,28 +98,34 @@ class X11:
 
 def start_window_manager(env, scratch):
     """Starts openbox on env's DISPLAY with Debian's stock configuration (not
-    the user's) and returns its process once it manages the screen."""
-    log_path = os.path.join(scratch, "openbox.log")
-    with open(log_path, "wb") as log:
-        wm = subprocess.Popen(["openbox", "--sm-disable"], stdin=subprocess.DEVNULL, stdout=log,
-                              stderr=subprocess.STDOUT,
-                              env=dict(env, XDG_CONFIG_HOME=os.path.join(scratch, "config")))
-    # Ready once it has announced itself on the root window; a busy machine
-    # may take a while.
-    deadline = time.monotonic() + 60
-    xprop = None
-    while time.monotonic() < deadline and wm.poll() is None:
-        xprop = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
-                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        if "window id" in xprop.stdout:
-            return wm
-        time.sleep(0.05)
-    with open(log_path, errors="replace") as log:
-        said = log.read().strip() or "nothing"
-    state = "timed out" if wm.poll() is None else "exit status %d" % wm.returncode
-    wm.kill()
-    asked = xprop.stdout.strip() if xprop else "not asked"
-    raise RuntimeError(f"the window manager did not start ({state}); it said: {said}; xprop said: {asked}")
+    the user's) and returns its process once it manages the screen. One that
+    exits at once is started a second time; what both said is reported."""
+    said = []
+    for attempt in range(2):
+        log_path = os.path.join(scratch, f"openbox-{attempt}.log")
+        with open(log_path, "wb") as log:
+            wm = subprocess.Popen(["openbox", "--sm-disable"], stdin=subprocess.DEVNULL, stdout=log,
+                                  stderr=subprocess.STDOUT,
+                                  env=dict(env, XDG_CONFIG_HOME=os.path.join(scratch, "config")))
+        # Ready once it has announced itself on the root window; a busy
+        # machine may take a while.
+        deadline = time.monotonic() + 60
+        xprop = None
+        while time.monotonic() < deadline and wm.poll() is None:
+            xprop = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=env,
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+            if "window id" in xprop.stdout:
+                return wm
+            time.sleep(0.05)
+        state = "timed out" if wm.poll() is None else "exit status %d" % wm.returncode
+        wm.kill()
+        wm.wait()
+        with open(log_path, errors="replace") as log:
+            said.append(f"{state}, openbox said: {log.read().strip() or 'nothing'}, "
+                        f"xprop said: {xprop.stdout.strip() if xprop else 'nothing'}")
+        if state == "timed out":
+            break
+    raise RuntimeError("the window manager did not start: " + "; ".join(said))
 
 
 class Session:

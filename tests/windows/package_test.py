@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""The installer under wine, in a prefix of its own: a silent install puts
-the programs, the Start-menu entry and the uninstall record in place, the
-installed driver answers, the installed window opens, and a silent
-uninstall leaves nothing of it.
+"""The two Windows artifacts under wine, in a prefix of their own.
 
-  installer_test.py --setup talvero-<version>-win64-setup.exe
+The portable zip, unpacked into a folder of its own (as onto a USB stick):
+its driver answers and its window opens with nothing from the build tree.
+The installer: a silent install puts the programs, the Start-menu entry and
+the uninstall record in place, the installed driver answers, the installed
+window opens, and a silent uninstall leaves nothing of it.
+
+  package_test.py --zip talvero-<version>-win64.zip --setup talvero-<version>-win64-setup.exe
 """
 
 import argparse
@@ -14,6 +17,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wine_run  # noqa: E402
@@ -53,10 +57,44 @@ def registry_section(prefix, header):
     return dict(re.findall(r'^"([^"]+)"=(.*)$', body, re.M))
 
 
+def check_programs(folder, env, what):
+    """The driver in folder answers, and the window in folder opens and closes."""
+    data = "".join(line + "\n" for line, _ in DRIVER_LINES).encode()
+    out = subprocess.run([wine_run.WINE, os.path.join(folder, "talvero-axiscalc.exe")], input=data,
+                         stdout=subprocess.PIPE, env=env, check=False).stdout
+    check(out.decode("utf-8", "replace") == "".join(a + "\n" for _, a in DRIVER_LINES), f"{what} driver answers")
+
+    with XServer() as x:
+        window = subprocess.Popen([wine_run.WINE, os.path.join(folder, "Talvero.exe")], env=x.env(env),
+                                  stdin=subprocess.DEVNULL)
+        check(x.wait_for_window("Talvero") is not None, f"{what} window mapped")
+        subprocess.run([wine_run.WINE, "taskkill", "/im", "Talvero.exe"], env=x.env(env), check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            window.wait(timeout=60)
+        except subprocess.TimeoutExpired:
+            window.kill()
+            check(False, f"{what} window closes on WM_CLOSE")
+        subprocess.run([wine_run.WINESERVER, "-w"], env=env, check=False)
+
+
+def check_portable(archive, scratch, env):
+    # A folder with a blank and a non-ASCII letter in its name, far from the build.
+    folder = os.path.join(scratch, "USB Stick", "Fräse")
+    with zipfile.ZipFile(archive) as z:
+        names = z.namelist()
+        z.extractall(folder)
+    top = {n.split("/", 1)[0] for n in names}
+    check(len(top) == 1, f"zip holds one folder ({sorted(top)})")
+    extra = [n for n in names if not n.endswith(("/", ".exe", ".dll"))]
+    check(not extra, f"zip holds only programs and DLLs (also: {extra})")
+    check_programs(os.path.join(folder, top.pop()), env, "portable")
+
+
 def main():
     parser = argparse.ArgumentParser()
+    parser.add_argument("--zip", required=True)
     parser.add_argument("--setup", required=True)
-    parser.add_argument("--dlls", default="")  # not used: the installed programs bring their own
     args = parser.parse_args()
 
     prefix = tempfile.mkdtemp(prefix="talvero-install-")
@@ -65,6 +103,8 @@ def main():
     wineserver = [wine_run.WINESERVER, "-w"]
     try:
         wine_run.ensure_prefix(prefix, env)
+        check_portable(args.zip, os.path.dirname(prefix), env)
+
         subprocess.run([wine_run.WINE, args.setup, "/S"], env=env, check=False)
         subprocess.run(wineserver, env=env, check=False)  # all done, registry saved
 
@@ -84,26 +124,8 @@ def main():
         check(abs(estimated - size_kb) <= size_kb // 10 + 16, f"EstimatedSize {estimated} KB for {size_kb} KB")
         check("uninstall.exe" in record.get("UninstallString", ""), "UninstallString")
 
-        # The installed driver, alone: no DLL path of the build tree.
-        data = "".join(line + "\n" for line, _ in DRIVER_LINES).encode()
-        out = subprocess.run([wine_run.WINE, os.path.join(inst, "talvero-axiscalc.exe")], input=data,
-                             stdout=subprocess.PIPE, env=env, check=False).stdout
-        check(out.decode("utf-8", "replace") == "".join(a + "\n" for _, a in DRIVER_LINES),
-              "installed driver answers")
-
-        with XServer() as x:
-            window = subprocess.Popen([wine_run.WINE, os.path.join(inst, "Talvero.exe")], env=x.env(env),
-                                      stdin=subprocess.DEVNULL)
-            mapped = x.wait_for_window("Talvero")
-            check(mapped is not None, "installed window mapped")
-            subprocess.run([wine_run.WINE, "taskkill", "/im", "Talvero.exe"], env=x.env(env), check=False,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            try:
-                window.wait(timeout=60)
-            except subprocess.TimeoutExpired:
-                window.kill()
-                check(False, "window closes on WM_CLOSE")
-            subprocess.run(wineserver, env=env, check=False)
+        # The installed programs, alone: no DLL path of the build tree.
+        check_programs(inst, env, "installed")
 
         # The uninstaller copies itself away and runs from there: wait for all.
         subprocess.run([wine_run.WINE, os.path.join(inst, "uninstall.exe"), "/S"], env=env, check=False)

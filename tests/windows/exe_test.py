@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""What Windows reads from the two executables before either runs: the
+window is a GUI program with its icon, manifest and version record, the
+driver a console program.
+
+  exe_test.py --program Talvero.exe --driver talvero-axiscalc.exe --icon talvero.ico
+"""
+
+import argparse
+import struct
+import sys
+
+import pefile
+
+GUI, CONSOLE = 2, 3
+VERSION = "1.0.0.0"
+
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def resources(pe, kind):
+    """(name or id, bytes) of each resource of one kind."""
+    found = []
+    directory = getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None)
+    for entry in directory.entries if directory else []:
+        if entry.id != kind:
+            continue
+        for named in entry.directory.entries:
+            for language in named.directory.entries:
+                data = language.data.struct
+                found.append((str(named.name) if named.name else named.id,
+                              pe.get_data(data.OffsetToData, data.Size)))
+    return found
+
+
+def icon_sizes(directory, entry_size):
+    """The pixel sizes an icon directory lists: an .ico file's (entries of
+    16 bytes) or an icon group resource's (14 bytes); 0 stands for 256."""
+    count = struct.unpack_from("<H", directory, 4)[0]
+    return sorted((directory[6 + entry_size * i] or 256) for i in range(count))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--driver", required=True)
+    parser.add_argument("--icon", required=True)
+    args = parser.parse_args()
+
+    program = pefile.PE(args.program)
+    check(program.OPTIONAL_HEADER.Subsystem == GUI, "Talvero.exe is a GUI program (no console window)")
+    check(program.FILE_HEADER.Machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"], "Talvero.exe is x86-64")
+
+    groups = resources(program, pefile.RESOURCE_TYPE["RT_GROUP_ICON"])
+    with open(args.icon, "rb") as f:
+        wanted = icon_sizes(f.read(), 16)
+    # Explorer and the task bar take the first icon group.
+    check(bool(groups) and icon_sizes(groups[0][1], 14) == wanted,
+          f"main icon with the sizes {wanted}: {[icon_sizes(g, 14) for _, g in groups]}")
+
+    manifests = resources(program, pefile.RESOURCE_TYPE["RT_MANIFEST"])
+    manifest = manifests[0][1].decode("utf-8") if manifests else ""
+    check(manifests and manifests[0][0] == 1, "manifest is resource 1 (the program's own)")
+    check('name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' in manifest, "manifest: common controls 6")
+    check('level="asInvoker"' in manifest, "manifest: the invoking user's rights")
+
+    fixed = program.VS_FIXEDFILEINFO[0] if hasattr(program, "VS_FIXEDFILEINFO") else None
+    as_text = lambda ms, ls: f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"  # noqa: E731
+    check(fixed is not None and as_text(fixed.FileVersionMS, fixed.FileVersionLS) == VERSION, "file version")
+    check(fixed is not None and as_text(fixed.ProductVersionMS, fixed.ProductVersionLS) == VERSION, "product version")
+    strings, translations = {}, []
+    for info in getattr(program, "FileInfo", []):
+        for block in info:
+            if block.Key == b"StringFileInfo":
+                for table in block.StringTable:
+                    strings[table.LangID] = {k.decode(): v.decode() for k, v in table.entries.items()}
+            if block.Key == b"VarFileInfo":
+                for var in block.Var:
+                    translations += list(var.entry.values())
+    check(list(strings) == [b"040904E4"], f"string table US English, code page 1252: {list(strings)}")
+    table = strings.get(b"040904E4", {})
+    check(table.get("FileVersion") == VERSION and table.get("ProductVersion") == VERSION,
+          f"version strings {table}")
+    check(translations == ["0x0409 0x04e4"], f"translation {translations}")
+
+    driver = pefile.PE(args.driver)
+    check(driver.OPTIONAL_HEADER.Subsystem == CONSOLE, "talvero-axiscalc.exe is a console program")
+
+    print(f"{len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
