@@ -7,8 +7,7 @@
 #   ./build.sh sanitize  the test suite under ASan + UBSan (build-asan/)
 #   ./build.sh fuzz      each libFuzzer target for 10^6 inputs, the arithmetic check for 10^7 (build-fuzz/)
 #   ./build.sh lint      clang-format and clang-tidy over our sources
-#   ./build.sh windows   the calculation and the driver for Windows, tested under wine (build-win/)
-#   ./build.sh windows-app  the whole Windows program with Qt, zip and installer (unfinished)
+#   ./build.sh windows   the whole program for Windows with its zip and installer, tested under wine (build-win/)
 #   ./build.sh arm64     cross-builds for 64-bit ARM, tests under qemu, arm64 .deb (build-arm64/)
 #   ./build.sh build     builds only
 # Extra arguments after unit, build or run go to CMake.
@@ -26,9 +25,10 @@ pkgs_clang=(clang)
 pkgs_lint=(clang-tidy clang-format)
 pkgs_arm64=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user-static debian-archive-keyring)
 # Windows: cross compiler, Qt's source package (dpkg-dev), wine, the installer
-# and zip tools, GoogleTest's sources, and an X server for the window tests.
-pkgs_windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine64 nsis zip dpkg-dev perl python3-pefile
-              googletest python3 xvfb xauth xdotool x11-utils openbox imagemagick)
+# and zip tools, pefile to read the executables, GoogleTest's sources, and an
+# X server with a window manager for the window tests.
+pkgs_windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine64 nsis zip dpkg-dev perl
+              python3-pefile googletest python3 xvfb xauth xdotool x11-utils openbox imagemagick)
 
 # install_missing PACKAGE...: installs those of the packages that are missing.
 install_missing() {
@@ -126,34 +126,22 @@ lint() {
     echo "lint: clang-format and clang-tidy clean"
 }
 
-# The Windows build under wine: the calculation, its tests and the driver,
-# compared byte for byte with a Linux build of the driver.
+# The whole program for Windows: Qt for Windows (built once per machine and
+# cached, see cmake/build-qt-windows.sh), the window, the driver, their
+# tests under wine, the portable zip and the installer; the driver's answers
+# compared byte for byte with a Linux build's.
 windows() {
     install_missing "${pkgs_run[@]}" "${pkgs_windows[@]}"
-    windows_build build-win -DTALVERO_BUILD_UI=OFF "$@"
-}
-
-# The whole Windows program: Qt for Windows (built once per machine and
-# cached, see cmake/build-qt-windows.sh), the window, the zip and the
-# installer. Not yet part of `test`: it has not run end to end.
-windows_app() {
-    install_missing "${pkgs_run[@]}" "${pkgs_windows[@]}"
-    nice -n 10 cmake/build-qt-windows.sh
-    windows_build build-win -DTALVERO_BUILD_UI=ON -DCMAKE_PREFIX_PATH="$(cmake/build-qt-windows.sh --prefix)" "$@"
-}
-
-# windows_build DIR [cmake options...]
-windows_build() {
-    local dir=$1
-    shift
-    cmake -S . -B "$dir/linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVERO_BUILD_UI=OFF \
+    cmake/build-qt-windows.sh
+    cmake -S . -B build-win/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVERO_BUILD_UI=OFF \
         -DTALVERO_BUILD_TESTS=OFF -DTALVERO_BUILD_BENCH=OFF
-    cmake --build "$dir/linux" -j 2 --target axiscalc
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    cmake --build build-win/linux -j 2 --target axiscalc
+    cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DTALVERO_BUILD_BENCH=OFF \
-        -DTALVERO_LINUX_DRIVER="$PWD/$dir/linux/bin/talvero-axiscalc" "$@"
-    cmake --build "$dir" -j 2
-    ctest --test-dir "$dir" --output-on-failure -j 2
+        -DCMAKE_PREFIX_PATH="$(cmake/build-qt-windows.sh --prefix)" \
+        -DTALVERO_LINUX_DRIVER="$PWD/build-win/linux/bin/talvero-axiscalc" "$@"
+    cmake --build build-win -j 2
+    ctest --test-dir build-win --output-on-failure -j 2
 }
 
 # The whole program for 64-bit ARM Linux (Raspberry Pi OS): cross-built
@@ -182,9 +170,8 @@ case "${1:-test}" in
     fuzz) fuzz ;;
     lint) lint ;;
     windows) shift; windows "$@" ;;
-    windows-app) shift; windows_app "$@" ;;
     arm64) arm64 ;;
     test) unit; sanitize; fuzz; lint; windows; arm64 ;;
     run) shift; install_missing "${pkgs_run[@]}"; run "$@" ;;
-    *) echo "usage: $0 [test|unit|sanitize|fuzz|lint|windows|windows-app|arm64|run|build]" >&2; exit 2 ;;
+    *) echo "usage: $0 [test|unit|sanitize|fuzz|lint|windows|arm64|run|build]" >&2; exit 2 ;;
 esac

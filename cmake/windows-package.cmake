@@ -10,6 +10,11 @@ foreach(file IN LISTS QT_FILES)
   get_filename_component(dir ${relative} DIRECTORY)
   file(COPY ${QT_PREFIX}/${file} DESTINATION ${STAGE}/${dir})
 endforeach()
+# Qt finds its translations in translations/ beside a program that has Qt's
+# DLLs beside it.
+file(COPY ${TRANSLATIONS} DESTINATION ${STAGE}/translations)
+# The Tahoma-metric font, for a Windows without Tahoma (see formfont.h).
+file(COPY ${FONTS} DESTINATION ${STAGE}/fonts)
 file(GLOB_RECURSE binaries ${STAGE}/*.exe ${STAGE}/*.dll)
 execute_process(COMMAND ${STRIP} --strip-unneeded ${binaries} COMMAND_ERROR_IS_FATAL ANY)
 

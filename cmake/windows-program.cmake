@@ -13,7 +13,8 @@ if(TALVERO_BUILD_UI)
   # A GUI program (no console window) with its icon, manifest and version record.
   set_target_properties(Talvero PROPERTIES WIN32_EXECUTABLE ON)
   target_sources(Talvero PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/talvero.rc
-                                 ${CMAKE_SOURCE_DIR}/platform/win/startup_show.cpp)
+                                 ${CMAKE_SOURCE_DIR}/platform/win/startup_show.cpp
+                                 ${CMAKE_SOURCE_DIR}/platform/win/font_engine.cpp)
 
   # The portable folder: the two programs, the DLLs and plugins they load.
   set(TALVERO_PACKAGE talvero-${PROJECT_VERSION}-win64)
@@ -25,6 +26,7 @@ if(TALVERO_BUILD_UI)
     OUTPUT ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE}.zip ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE}-setup.exe
     COMMAND ${CMAKE_COMMAND} -DSTAGE=${TALVERO_STAGE} -DQT_PREFIX=${TALVERO_QT_PREFIX}
             "-DQT_FILES=${TALVERO_QT_FILES}" "-DRUNTIME_DLLS=${TALVERO_RUNTIME_DLLS}"
+            -DTRANSLATIONS=${TALVERO_QT_GERMAN} -DFONTS=${TALVERO_TAHOMA_METRIC_FONT}
             "-DPROGRAMS=$<TARGET_FILE:Talvero>;$<TARGET_FILE:axiscalc>" -DSTRIP=${CMAKE_STRIP}
             -DVERSION=${PROJECT_VERSION} -DNSI=${TALVERO_WIN_DIR}/talvero.nsi -DOUT=${CMAKE_BINARY_DIR}
             -DPACKAGE=${TALVERO_PACKAGE} -P ${CMAKE_SOURCE_DIR}/cmake/windows-package.cmake

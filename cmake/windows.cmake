@@ -38,6 +38,23 @@ if(TALVERO_BUILD_UI)
   find_package(Qt6 REQUIRED COMPONENTS Core)
   set(TALVERO_QT_PREFIX ${QT6_INSTALL_PREFIX})
   list(APPEND TALVERO_WINE_DLL_DIRS ${TALVERO_QT_PREFIX}/bin)
+  # Qt's German texts are the same file on every platform: Debian's.
+  set(TALVERO_QT_GERMAN /usr/share/qt6/translations/qtbase_de.qm)
+  if(NOT EXISTS ${TALVERO_QT_GERMAN})
+    message(FATAL_ERROR "${TALVERO_QT_GERMAN} is missing (package qt6-translations-l10n)")
+  endif()
+  # Windows without Tahoma (wine) gets the Tahoma-metric font beside the
+  # program, from Debian's fonts-wine.
+  set(TALVERO_TAHOMA_METRIC_FONT /usr/share/wine/fonts/tahoma.ttf)
+  if(NOT EXISTS ${TALVERO_TAHOMA_METRIC_FONT})
+    message(FATAL_ERROR "${TALVERO_TAHOMA_METRIC_FONT} is missing (package fonts-wine)")
+  endif()
+  file(COPY ${TALVERO_TAHOMA_METRIC_FONT} DESTINATION ${CMAKE_BINARY_DIR}/bin/fonts)
+  # The programs of the build tree take Qt from its prefix, its German texts
+  # from the build tree, as the portable folder has them beside the programs.
+  file(COPY ${TALVERO_QT_GERMAN} DESTINATION ${CMAKE_BINARY_DIR}/translations)
+  file(WRITE ${CMAKE_BINARY_DIR}/bin/qt.conf
+       "[Paths]\nPrefix = Z:${TALVERO_QT_PREFIX}\nTranslations = Z:${CMAKE_BINARY_DIR}/translations\n")
 endif()
 set(TALVERO_RUNTIME_DLLS)
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)

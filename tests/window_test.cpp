@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
@@ -11,7 +12,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyleOptionButton>
 #include <QTextCursor>
 #include <QWheelEvent>
 #include <QtTest>
@@ -55,6 +58,23 @@ class WindowTest : public QObject {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mods);
     }
     void focusByTab(QWidget* w) { w->setFocus(Qt::TabFocusReason); }
+
+    // The width the style leaves a control's caption, and the width the
+    // caption needs; {0, 0} for a control without one.
+    static std::pair<int, int> captionRoom(const QWidget* w) {
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            return {label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text())};
+        }
+        const auto* button = qobject_cast<const QAbstractButton*>(w);
+        if (!button) return {0, 0};
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const auto contents =
+            qobject_cast<const QRadioButton*>(button) ? QStyle::SE_RadioButtonContents : QStyle::SE_PushButtonContents;
+        return {button->style()->subElementRect(contents, &option, button).width(),
+                button->fontMetrics().horizontalAdvance(button->text())};
+    }
 
 private slots:
     void initTestCase() { QVERIFY(talvero::loadGermanPlatformTexts(*QCoreApplication::instance())); }
@@ -126,9 +146,29 @@ private slots:
         QCOMPARE(edit("Edit3")->geometry(), QRect(248, 124, 49, 21));
     }
 
-    void labelsShowTheirWholeCaption() {
-        for (QLabel* label : form->findChildren<QLabel*>()) {
-            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+    // Every caption is drawn whole: each label, radio button and button is
+    // as wide as its caption needs, and no control (a label grown to fit
+    // its caption included) covers another. Frames hold controls and are
+    // checked on their own below.
+    void captionsShowWhole() {
+        QList<QWidget*> controls;
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            const QWidget* parent = w->parentWidget();
+            if ((parent == form || qobject_cast<const QGroupBox*>(parent)) && !qobject_cast<QGroupBox*>(w))
+                controls << w;
+        }
+        const auto inForm = [this](const QWidget* w) { return QRect(w->mapTo(form, QPoint()), w->size()); };
+        for (QWidget* w : controls) {
+            if (const auto [room, needed] = captionRoom(w); room < needed) {
+                QFAIL(qPrintable(QStringLiteral("%1 has %2 px for its caption, needs %3")
+                                     .arg(w->objectName())
+                                     .arg(room)
+                                     .arg(needed)));
+            }
+            for (QWidget* other : controls) {
+                QVERIFY2(other == w || !inForm(other).intersects(inForm(w)),
+                         qPrintable(w->objectName() + QStringLiteral(" covers ") + other->objectName()));
+            }
         }
     }
 

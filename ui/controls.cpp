@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QItemDelegate>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,6 +51,17 @@ public:
             rect.setRight(rect.right() + slimLeft - arrow.left());
         }
         return rect;
+    }
+};
+
+// The open list shows one line of the font per entry, as the designed lists
+// do (13 px at 8 pt); some styles pad each row by a focus margin.
+class ListRowDelegate : public QItemDelegate {
+public:
+    using QItemDelegate::QItemDelegate;
+
+    [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QItemDelegate::sizeHint(option, index).width(), option.fontMetrics.height()};
     }
 };
 
@@ -98,6 +110,7 @@ Selector::Selector(QWidget* parent) : QComboBox(parent) {
     // the focus and then change the entry.
     setFocusPolicy(Qt::StrongFocus);
     setStyle(selectorStyle());
+    setItemDelegate(new ListRowDelegate(this));
     lineEdit()->setMaxLength(kUnlimitedLength);
     connect(lineEdit(), &QLineEdit::textEdited, this, &Selector::userEdited);
     connect(this, &QComboBox::currentIndexChanged, this, [this] { qtMoved_ = true; });

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QStyleOptionGroupBox>
 #include <QWidget>
 #include <QtEndian>
@@ -21,28 +23,48 @@ namespace talvero {
 namespace {
 
 constexpr int kDesignedLineHeight = 13;
-constexpr const char* kTahomaMetricFont = "/usr/share/wine/fonts/tahoma.ttf";
+// The Tahoma-metric font: the copy beside the program (the Windows package
+// ships one), else Debian's fonts-wine.
+QString tahomaMetricFontFile() {
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/tahoma.ttf");
+    return QFile::exists(beside) ? beside : QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+}
 
 int scaled(int value, int lineHeight) {
     return static_cast<int>(std::lround(static_cast<double>(value) * lineHeight / kDesignedLineHeight));
 }
 
-bool tahomaAvailable() {
-    static const bool available = [] {
-        if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) return true;
-        QFile file(QString::fromLatin1(kTahomaMetricFont));
-        if (!file.open(QIODevice::ReadOnly)) return false;
+// Where the form's family comes from.
+enum class TahomaSource { System, MetricFont, None };
+
+TahomaSource tahomaSource() {
+    static const TahomaSource source = [] {
+        if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) return TahomaSource::System;
+        QFile file(tahomaMetricFontFile());
+        if (!file.open(QIODevice::ReadOnly)) return TahomaSource::None;
         const int id = QFontDatabase::addApplicationFontFromData(withWindowsLineMetrics(file.readAll()));
-        return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("Tahoma"));
+        return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("Tahoma"))
+                   ? TahomaSource::MetricFont
+                   : TahomaSource::None;
     }();
-    return available;
+    return source;
 }
 
-// Frames drawn as the designed window has them: the line runs through the
-// middle of the caption, which interrupts it a little way in from the left,
-// so the controls placed below the caption lie clear inside the frame.
-class CaptionFrameStyle : public QProxyStyle {
+// Frames and buttons drawn as the designed window has them. A frame's line
+// runs through the middle of its caption, which interrupts it a little way
+// in from the left, so the controls placed below the caption lie clear
+// inside the frame. A button's caption may run up to its bevel, as Windows
+// draws it: styles with wider inner margins would clip "ShapeOko X/Y" in
+// its designed 75 px.
+class DesignedControlStyle : public QProxyStyle {
 public:
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
+        const QRect contents = QProxyStyle::subElementRect(element, option, widget);
+        if (element != SE_PushButtonContents) return contents;
+        const QRect inside = option->rect.adjusted(kButtonBevel, kButtonBevel, -kButtonBevel, -kButtonBevel);
+        return QRect(inside.left(), contents.top(), inside.width(), contents.height()).united(contents);
+    }
+
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                          const QWidget* widget) const override {
         const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
@@ -100,16 +122,18 @@ public:
 private:
     static constexpr int kCaptionIndent = 8;   // from the frame's left edge, at the designed size
     static constexpr int kCaptionPadding = 2;  // on each side of the caption text
+    static constexpr int kButtonBevel = 2;     // a button's raised edge
 };
 
-// Every frame of the form draws through one CaptionFrameStyle.
-void styleFrames(QWidget& form) {
-    CaptionFrameStyle* style = form.findChild<CaptionFrameStyle*>(QString(), Qt::FindDirectChildrenOnly);
+// Every frame and button of the form draws through one DesignedControlStyle.
+void styleControls(QWidget& form) {
+    auto* style = form.findChild<DesignedControlStyle*>(QString(), Qt::FindDirectChildrenOnly);
     if (!style) {
-        style = new CaptionFrameStyle;
+        style = new DesignedControlStyle;
         style->setParent(&form);
     }
     for (QGroupBox* frame : form.findChildren<QGroupBox*>()) frame->setStyle(style);
+    for (QPushButton* button : form.findChildren<QPushButton*>()) button->setStyle(style);
 }
 
 // The designed controls: children of the window and of its frames (not the
@@ -145,6 +169,13 @@ QByteArray withWindowsLineMetrics(QByteArray font) {
     const unsigned unitsPerEm = head ? u16(head + 18) : 0;
     if (!os2 || !unitsPerEm || !eblc) return font;
     const unsigned winAscent = u16(os2 + 74), winDescent = u16(os2 + 76);
+    // fsSelection bit 7, USE_TYPO_METRICS, makes DirectWrite take its lines
+    // from the typographic ascent (at 8 pt 8 + 2 px): cleared, every engine
+    // takes Windows' winAscent and winDescent.
+    constexpr unsigned kUseTypoMetrics = 1U << 7;
+    if (const unsigned selection = u16(os2 + 62); selection & kUseTypoMetrics) {
+        qToBigEndian(static_cast<quint16>(selection & ~kUseTypoMetrics), data + os2 + 62);
+    }
     // Each strike: 48 bytes, its horizontal line metrics (ascender and
     // descender, signed bytes) at 16 and 17, its size in pixels at 45.
     const std::size_t strikes = u32(eblc + 4);
@@ -163,15 +194,21 @@ QByteArray withWindowsLineMetrics(QByteArray font) {
 
 void applyDesignedFont(QWidget& form) {
     QFont font = form.font();
-    const bool designedFamily = tahomaAvailable();
+    const TahomaSource source = tahomaSource();
+    const bool designedFamily = source != TahomaSource::None;
     if (!designedFamily) font.setFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    // The Tahoma-metric font's glyphs are as wide as Tahoma's when hinted
+    // only vertically (Linux's default). Full hinting, the default of Qt's
+    // Windows font engines, widens captions by up to 8 px and they no
+    // longer fit.
+    if (source == TahomaSource::MetricFont) font.setHintingPreference(QFont::PreferVerticalHinting);
     font.setPixelSize(static_cast<int>(std::lround(font.pointSizeF() * 96.0 / 72.0)));
     layOutForFont(form, font, designedFamily);
 }
 
 void layOutForFont(QWidget& form, const QFont& font, bool designedFamily) {
     form.setFont(font);
-    styleFrames(form);
+    styleControls(form);
     const QList<QWidget*> controls = designedControls(form);
 
     // Tahoma's metrics are what the layout was made with (the Tahoma-metric

@@ -86,8 +86,8 @@ def check_portable(archive, scratch, env):
         z.extractall(folder)
     top = {n.split("/", 1)[0] for n in names}
     check(len(top) == 1, f"zip holds one folder ({sorted(top)})")
-    extra = [n for n in names if not n.endswith(("/", ".exe", ".dll"))]
-    check(not extra, f"zip holds only programs and DLLs (also: {extra})")
+    extra = [n for n in names if not n.endswith(("/", ".exe", ".dll", ".qm", ".ttf"))]
+    check(not extra, f"zip holds only programs, DLLs, translations and the font (also: {extra})")
     check_programs(os.path.join(folder, top.pop()), env, "portable")
 
 

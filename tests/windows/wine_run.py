@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Runs a Windows program of this build under wine, headless.
 
-  wine_run.py --prefix DIR [--dlls DIR:DIR...] [--] PROGRAM [ARGS...]
+  wine_run.py --prefix DIR [--dlls DIR:DIR...] [--x-server] [--] PROGRAM [ARGS...]
   wine_run.py --prefix DIR          only creates the prefix
+
+--x-server runs the program on a private X server with a window manager,
+for the Windows platform plugin; otherwise it has no display at all.
 
 Used as the build's CMAKE_CROSSCOMPILING_EMULATOR, so every test of the
 suite runs this way. wine64 may exit 0 when the program never started, so
@@ -93,17 +96,7 @@ def run_gtest(cmd, env):
     return result.returncode if ok else (result.returncode or 1)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--prefix", required=True)
-    parser.add_argument("--dlls", default="")
-    parser.add_argument("command", nargs=argparse.REMAINDER)
-    args = parser.parse_args()
-    cmd = args.command[1:] if args.command[:1] == ["--"] else args.command
-    env = wine_env(args.prefix, [d for d in args.dlls.split(":") if d])
-    ensure_prefix(args.prefix, env)
-    if not cmd:
-        return 0
+def run(cmd, env):
     program = cmd[0]
     cmd = [WINE] + cmd
     if is_qt_test(program):
@@ -111,6 +104,26 @@ def main():
     if any(a.startswith("--gtest_") for a in cmd) or os.path.basename(program).endswith("_tests.exe"):
         return run_gtest(cmd, env)
     return subprocess.run(cmd, env=env, check=False).returncode
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--prefix", required=True)
+    parser.add_argument("--dlls", default="")
+    parser.add_argument("--x-server", action="store_true")
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    args = parser.parse_args()
+    cmd = args.command[1:] if args.command[:1] == ["--"] else args.command
+    env = wine_env(args.prefix, [d for d in args.dlls.split(":") if d])
+    ensure_prefix(args.prefix, env)
+    if not cmd:
+        return 0
+    if args.x_server:
+        from xsession import XServer  # pylint: disable=import-outside-toplevel
+
+        with XServer(window_manager=True) as x:
+            return run(cmd, x.env(env))
+    return run(cmd, env)
 
 
 if __name__ == "__main__":
