@@ -28,7 +28,7 @@ pkgs_arm64=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user-static de
 # and zip tools, pefile to read the executables, GoogleTest's sources, and an
 # X server with a window manager for the window tests.
 pkgs_windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine64 nsis zip dpkg-dev perl
-              python3-pefile googletest python3 xvfb xauth xdotool x11-utils openbox imagemagick)
+              python3-pefile debian-archive-keyring googletest python3 xvfb xauth xdotool x11-utils openbox imagemagick)
 
 # install_missing PACKAGE...: installs those of the packages that are missing.
 install_missing() {
