@@ -12,17 +12,10 @@ import sys
 
 import pefile
 
+from checks import check, exit_status
+
 GUI, CONSOLE = 2, 3
 VERSION = "1.0.0.0"
-
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures.append(what)
-
 
 def resources(pe, kind):
     """(name or id, bytes) of each resource of one kind."""
@@ -92,8 +85,7 @@ def main():
     driver = pefile.PE(args.driver)
     check(driver.OPTIONAL_HEADER.Subsystem == CONSOLE, "talvero-axiscalc.exe is a console program")
 
-    print(f"{len(failures)} failed")
-    return 1 if failures else 0
+    return exit_status()
 
 
 if __name__ == "__main__":

@@ -21,6 +21,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wine_run  # noqa: E402
+from checks import check, exit_status  # noqa: E402
 from xsession import XServer  # noqa: E402
 
 KEY = r"[Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Talvero]"
@@ -36,14 +37,6 @@ DRIVER_LINES = [
      '{"error":"\'1,25\' ist kein gültiger Gleitkommawert","cleared":false}'),
 ]
 # fmt: on
-
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures.append(what)
 
 
 def registry_section(prefix, header):
@@ -137,8 +130,7 @@ def main():
     finally:
         subprocess.run([wine_run.WINESERVER, "-k"], env=env, check=False, stderr=subprocess.DEVNULL)
         shutil.rmtree(os.path.dirname(prefix), ignore_errors=True)
-    print(f"{len(failures)} failed")
-    return 1 if failures else 0
+    return exit_status()
 
 
 if __name__ == "__main__":

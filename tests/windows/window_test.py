@@ -17,6 +17,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wine_run  # noqa: E402
+from checks import check, exit_status  # noqa: E402
 from xsession import XServer  # noqa: E402
 
 # fmt: off
@@ -33,14 +34,6 @@ CAPTIONS = [
 ]
 DENSITIES = [96, 144, 192]
 # fmt: on
-
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures.append(what)
 
 
 def close_all(x, env):
@@ -118,8 +111,7 @@ def main():
     finally:
         subprocess.run([wine_run.WINESERVER, "-k"], env=base, check=False, stderr=subprocess.DEVNULL)
         shutil.rmtree(work, ignore_errors=True)
-    print(f"{len(failures)} failed")
-    return 1 if failures else 0
+    return exit_status()
 
 
 if __name__ == "__main__":
