@@ -15,6 +15,10 @@ if(TALVERO_BUILD_UI)
   target_sources(Talvero PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/talvero.rc
                                  ${CMAKE_SOURCE_DIR}/platform/win/startup_show.cpp
                                  ${CMAKE_SOURCE_DIR}/platform/win/font_engine.cpp)
+  # The window tests start as the program does, font engine included.
+  if(TARGET window_test)
+    target_sources(window_test PRIVATE ${CMAKE_SOURCE_DIR}/platform/win/font_engine.cpp)
+  endif()
 
   # The portable folder: the two programs, the DLLs and plugins they load.
   set(TALVERO_PACKAGE talvero-${PROJECT_VERSION}-win64)
