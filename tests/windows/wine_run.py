@@ -5,7 +5,10 @@
   wine_run.py --prefix DIR          only creates the prefix
 
 --x-server runs the program on a private X server with a window manager,
-for the Windows platform plugin; otherwise it has no display at all.
+for the Windows platform plugin, in a prefix of its own (DIR-display);
+otherwise it has no display at all. A wine prefix's desktop takes the
+display of its first program: a windowed program in the prefix the
+headless tests share would get no windows.
 
 Used as the build's CMAKE_CROSSCOMPILING_EMULATOR, so every test of the
 suite runs this way. wine64 may exit 0 when the program never started, so
@@ -114,8 +117,9 @@ def main():
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     cmd = args.command[1:] if args.command[:1] == ["--"] else args.command
-    env = wine_env(args.prefix, [d for d in args.dlls.split(":") if d])
-    ensure_prefix(args.prefix, env)
+    prefix = os.path.abspath(args.prefix) + ("-display" if args.x_server else "")
+    env = wine_env(prefix, [d for d in args.dlls.split(":") if d])
+    ensure_prefix(prefix, env)
     if not cmd:
         return 0
     if args.x_server:
