@@ -139,6 +139,13 @@ class Session:
 
     # -- set-up ---------------------------------------------------------
     def __enter__(self):
+        try:
+            return self._start()
+        except BaseException:
+            self.__exit__()  # nothing started is left running
+            raise
+
+    def _start(self):
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.size, "-nolisten", "tcp"],

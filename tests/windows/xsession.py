@@ -21,7 +21,13 @@ class XServer:
         with os.fdopen(read) as f:
             self.display = ":" + f.readline().strip()
         self.scratch = tempfile.mkdtemp(prefix="talvero-x-")
-        self.wm = start_window_manager(self.env(), self.scratch) if window_manager else None
+        self.wm = None
+        if window_manager:
+            try:
+                self.wm = start_window_manager(self.env(), self.scratch)
+            except BaseException:
+                self.close()  # no X server is left running
+                raise
 
     def env(self, base=None):
         env = dict(os.environ if base is None else base)
