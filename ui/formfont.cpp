@@ -127,7 +127,13 @@ private:
 
 // Every frame and button of the form draws through one DesignedControlStyle.
 void styleControls(QWidget& form) {
-    auto* style = form.findChild<DesignedControlStyle*>(QString(), Qt::FindDirectChildrenOnly);
+    // The style is no QObject subclass of its own (no Q_OBJECT), so Qt's
+    // typed lookup cannot tell it from any other proxy style: ask the C++
+    // type of each direct child instead.
+    DesignedControlStyle* style = nullptr;
+    for (QObject* child : form.children()) {
+        if ((style = dynamic_cast<DesignedControlStyle*>(child))) break;
+    }
     if (!style) {
         style = new DesignedControlStyle;
         style->setParent(&form);

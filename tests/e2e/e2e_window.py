@@ -58,7 +58,7 @@ def descendants(node):
 
 def find(root, role, name=None):
     for node in descendants(root):
-        if node.getRoleName() == role and (name is None or node.name == name):
+        if node.getRole() == role and (name is None or node.name == name):
             return node
     raise LookupError(f"no {role} {name!r}")
 
@@ -92,19 +92,19 @@ def labelled(root, label):
 def selector_with_entry(root, entry):
     """The selector whose list holds this entry (whatever it is named)."""
     for node in descendants(root):
-        if node.getRoleName() == "combo box" and any(
-                item.getRoleName() == "list item" and item.name == entry for item in descendants(node)):
+        if node.getRole() == pyatspi.ROLE_COMBO_BOX and any(
+                item.getRole() == pyatspi.ROLE_LIST_ITEM and item.name == entry for item in descendants(node)):
             return node
     raise LookupError(f"no selector with entry {entry!r}")
 
 
 def selector_text(selector):
-    return text_of(next(n for n in descendants(selector) if n.getRoleName() == "text"))
+    return text_of(next(n for n in descendants(selector) if n.getRole() == pyatspi.ROLE_TEXT))
 
 
 def focused_on(node):
     return has_state(node, pyatspi.STATE_FOCUSED) or any(
-        has_state(n, pyatspi.STATE_FOCUSED) for n in descendants(node) if n.getRoleName() == "text")
+        has_state(n, pyatspi.STATE_FOCUSED) for n in descendants(node) if n.getRole() == pyatspi.ROLE_TEXT)
 
 
 def settles(what, read, expected, timeout=5.0):
@@ -148,10 +148,10 @@ def check_keyboard_focus_and_selectors(session):
     window_id, app, window = open_window(session)
     micro = selector_with_entry(window, "32x")
     thread = selector_with_entry(window, "TR12x3")
-    steps = find(window, "text", "Motor Steps pro Umdrehung")
-    pitch = find(window, "text", "Steigung")
-    screw = find(window, "radio button", "Gewinde")
-    belt = find(window, "radio button", "Zahnriemen")
+    steps = find(window, pyatspi.ROLE_TEXT, "Motor Steps pro Umdrehung")
+    pitch = find(window, pyatspi.ROLE_TEXT, "Steigung")
+    screw = find(window, pyatspi.ROLE_RADIO_BUTTON, "Gewinde")
+    belt = find(window, pyatspi.ROLE_RADIO_BUTTON, "Zahnriemen")
 
     def key(*keys):
         session.xdotool("key", "--clearmodifiers", *keys)
@@ -187,7 +187,7 @@ def check_keyboard_focus_and_selectors(session):
     settles("Tab to the thread selector", lambda: focused_on(thread), True)
     key("F4")
     wait_for(lambda: any(has_state(n, pyatspi.STATE_SHOWING) for n in descendants(thread)
-                         if n.getRoleName() == "list"), "the thread list open")
+                         if n.getRole() == pyatspi.ROLE_LIST), "the thread list open")
     session.xdotool("type", "--delay", "30", "T")
     settles("typing with the list open completes", lambda: selector_text(thread), "TR10x2")
     settles("typing with the list open runs the thread handler", lambda: text_of(pitch), "2")
@@ -207,15 +207,15 @@ def check_keyboard_focus_and_selectors(session):
 # What a screen reader is told: role, name and, for the selectors, the
 # text of their text part as the value.
 NAMES_ROLES_VALUES = [
-    ("combo box", "Microstepping", "8x"),
-    ("combo box", "Gewinde", "M8 (1.25)"),
-    ("combo box", "Art", "HTD-3M"),
-    ("panel", "Achsendaten", None),
-    ("panel", "Antriebsart", None),
-    ("panel", "GRBL-Parameter", None),
-    ("panel", "EstlCAM Parameter", None),
-    ("radio button", "Gewinde", None),
-    ("text", "Steigung", "1.25"),
+    (pyatspi.ROLE_COMBO_BOX, "Microstepping", "8x"),
+    (pyatspi.ROLE_COMBO_BOX, "Gewinde", "M8 (1.25)"),
+    (pyatspi.ROLE_COMBO_BOX, "Art", "HTD-3M"),
+    (pyatspi.ROLE_PANEL, "Achsendaten", None),
+    (pyatspi.ROLE_PANEL, "Antriebsart", None),
+    (pyatspi.ROLE_PANEL, "GRBL-Parameter", None),
+    (pyatspi.ROLE_PANEL, "EstlCAM Parameter", None),
+    (pyatspi.ROLE_RADIO_BUTTON, "Gewinde", None),
+    (pyatspi.ROLE_TEXT, "Steigung", "1.25"),
 ]
 
 
@@ -228,21 +228,21 @@ def check_names_roles_values(window):
             continue
         check(f"{role} named {name!r}", node.name, name)
         if value is not None:
-            read = selector_text if role == "combo box" else text_of
+            read = selector_text if role == pyatspi.ROLE_COMBO_BOX else text_of
             check(f"{role} {name!r} value", read(node), value)
-    check("frames by their own caption", sorted(n.name for n in descendants(window) if n.getRoleName() == "panel"),
-          sorted(name for role, name, _ in NAMES_ROLES_VALUES if role == "panel"))
+    check("frames by their own caption", sorted(n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_PANEL),
+          sorted(name for role, name, _ in NAMES_ROLES_VALUES if role == pyatspi.ROLE_PANEL))
 
 
 def check_long_error_box(session, app, window):
     """A message of 99,000 characters: the box fits the screen, frame
     included, with OK in sight, and says the whole text."""
-    steps = find(window, "text", "Motor Steps pro Umdrehung")
+    steps = find(window, pyatspi.ROLE_TEXT, "Motor Steps pro Umdrehung")
     long_text = "ab " * 33000
     steps.queryEditableText().setTextContents(long_text)
     wait_for(lambda: steps.queryText().characterCount == len(long_text), "the long motor steps")
-    click(session, find(window, "push button", "Rechnen"))
-    box = wait_for(lambda: next((w for w in app if w is not None and w.getRoleName() in ("dialog", "alert")), None),
+    click(session, find(window, pyatspi.ROLE_PUSH_BUTTON, "Rechnen"))
+    box = wait_for(lambda: next((w for w in app if w is not None and w.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)), None),
                    "the long error box")
     width, height = (int(v) for v in session.size.split("x")[:2])
     wait_for(lambda: box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width > 0, "the box laid out")
@@ -250,13 +250,13 @@ def check_long_error_box(session, app, window):
     extents = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     check("long error box inside the screen", extents.x >= 0 and extents.y >= 0 and
           extents.x + extents.width <= width and extents.y + extents.height <= height, True)
-    ok = find(box, "push button", "OK")
+    ok = find(box, pyatspi.ROLE_PUSH_BUTTON, "OK")
     okbox = ok.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     check("OK of the long error box in sight", okbox.y + okbox.height <= height and okbox.x + okbox.width <= width, True)
-    labels = [n.name for n in descendants(box) if n.getRoleName() == "label"]
+    labels = [n.name for n in descendants(box) if n.getRole() == pyatspi.ROLE_LABEL]
     check("long error box says the whole text", f"'{long_text}' ist kein gültiger Integerwert." in labels, True)
     session.xdotool("key", "--clearmodifiers", "Return")
-    wait_for(lambda: not any(w is not None and w.getRoleName() in ("dialog", "alert") for w in app),
+    wait_for(lambda: not any(w is not None and w.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT) for w in app),
              "the long error box to close")
 
 
@@ -265,18 +265,18 @@ def main(program):
         window_id, app, window = open_window(session)
 
         # Start-up state.
-        steps = find(window, "text", "Motor Steps pro Umdrehung")
-        pitch = find(window, "text", "Steigung")
-        teeth = find(window, "text", "Zähne am Pully")
-        micro = find(window, "combo box", "Microstepping")
-        grbl = find(window, "text", "GRBL-Parameter")
-        estlcam = find(window, "text", "EstlCAM Parameter")
+        steps = find(window, pyatspi.ROLE_TEXT, "Motor Steps pro Umdrehung")
+        pitch = find(window, pyatspi.ROLE_TEXT, "Steigung")
+        teeth = find(window, pyatspi.ROLE_TEXT, "Zähne am Pully")
+        micro = find(window, pyatspi.ROLE_COMBO_BOX, "Microstepping")
+        grbl = find(window, pyatspi.ROLE_TEXT, "GRBL-Parameter")
+        estlcam = find(window, pyatspi.ROLE_TEXT, "EstlCAM Parameter")
         check("motor steps", text_of(steps), "200")
         check("pitch", text_of(pitch), "1.25")
         check("teeth", text_of(teeth), "16")
         check_names_roles_values(window)
-        check("belt drive checked", has_state(find(window, "radio button", "Zahnriemen"), pyatspi.STATE_CHECKED), True)
-        check("lead screw unchecked", has_state(find(window, "radio button", "Gewinde"), pyatspi.STATE_CHECKED), False)
+        check("belt drive checked", has_state(find(window, pyatspi.ROLE_RADIO_BUTTON, "Zahnriemen"), pyatspi.STATE_CHECKED), True)
+        check("lead screw unchecked", has_state(find(window, pyatspi.ROLE_RADIO_BUTTON, "Gewinde"), pyatspi.STATE_CHECKED), False)
         check("GRBL box empty", text_of(grbl), "")
         check("EstlCAM box empty", text_of(estlcam), "")
         focused = wait_for(lambda: any(has_state(n, pyatspi.STATE_FOCUSED) for n in descendants(micro)) or
@@ -287,16 +287,16 @@ def main(program):
         session.xdotool("key", "--clearmodifiers", "Tab")
         session.xdotool("type", "--delay", "20", "400")
         wait_for(lambda: text_of(steps) == "400", "typed motor steps")
-        click(session, find(window, "push button", "Rechnen"))
+        click(session, find(window, pyatspi.ROLE_PUSH_BUTTON, "Rechnen"))
         wait_for(lambda: text_of(grbl) != "", "GRBL result")
         check("GRBL after Rechnen", text_of(grbl), "66.667 step/mm\n")
         check("EstlCAM after Rechnen", text_of(estlcam), "Steps/Umdrehung: 3200.000\nmm/Umdrehung: 48.000\n")
 
         # A preset.
-        click(session, find(window, "push button", "ShapeOko Z"))
+        click(session, find(window, pyatspi.ROLE_PUSH_BUTTON, "ShapeOko Z"))
         wait_for(lambda: text_of(grbl).startswith("320"), "Z preset result")
         check("GRBL after ShapeOko Z", text_of(grbl), "320.000 step/mm\n")
-        check("lead screw after ShapeOko Z", has_state(find(window, "radio button", "Gewinde"), pyatspi.STATE_CHECKED), True)
+        check("lead screw after ShapeOko Z", has_state(find(window, pyatspi.ROLE_RADIO_BUTTON, "Gewinde"), pyatspi.STATE_CHECKED), True)
         check("motor steps after ShapeOko Z", text_of(steps), "200")
         check("microstepping after ShapeOko Z, by name", selector_text(micro), "2x")
 
@@ -305,17 +305,17 @@ def main(program):
         session.xdotool("key", "--clearmodifiers", "ctrl+a")
         session.xdotool("type", "--delay", "20", "1,25")
         wait_for(lambda: text_of(pitch) == "1,25", "typed pitch")
-        click(session, find(window, "push button", "Rechnen"))
+        click(session, find(window, pyatspi.ROLE_PUSH_BUTTON, "Rechnen"))
         box_id = session.wait_window("Talvero")  # the box carries the application title
-        box = wait_for(lambda: next((w for w in app if w is not None and w.getRoleName() in ("dialog", "alert")),
+        box = wait_for(lambda: next((w for w in app if w is not None and w.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)),
                                     None), "the error box")
         check("error box caption", box.name, "Talvero")
-        labels = [n.name for n in descendants(box) if n.getRoleName() == "label"]
+        labels = [n.name for n in descendants(box) if n.getRole() == pyatspi.ROLE_LABEL]
         check("error box text", "'1,25' ist kein gültiger Gleitkommawert." in labels, True)
-        check("error box buttons", [n.name for n in descendants(box) if n.getRoleName() == "push button"], ["OK"])
+        check("error box buttons", [n.name for n in descendants(box) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON], ["OK"])
         check("boxes kept", text_of(grbl), "320.000 step/mm\n")
         session.xdotool("key", "--clearmodifiers", "Return")
-        wait_for(lambda: not any(w is not None and w.getRoleName() in ("dialog", "alert") for w in app),
+        wait_for(lambda: not any(w is not None and w.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT) for w in app),
                  "the error box to close")
         check("window still open", session.app.poll(), None)
         del box_id
