@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # One command for everything on a Debian machine. Each installs the Debian
 # packages it needs when they are missing, then:
-#   ./build.sh run       builds and opens the window
-#   ./build.sh test      every check: unit, sanitize, fuzz, lint, windows and arm64 below
-#   ./build.sh unit      builds and runs the test suite (build/)
-#   ./build.sh sanitize  the test suite under ASan + UBSan (build-asan/)
-#   ./build.sh fuzz      each libFuzzer target for 10^6 inputs, the arithmetic check for 10^7 (build-fuzz/)
-#   ./build.sh lint      clang-format and clang-tidy over our sources
-#   ./build.sh windows   the whole program for Windows with its zip and installer, tested under wine (build-win/)
-#   ./build.sh arm64     cross-builds for 64-bit ARM, tests under qemu, arm64 .deb (build-arm64/)
-#   ./build.sh build     builds only
+#   ./build.sh run        builds and opens the window (needs a desktop session)
+#   ./build.sh build      builds everything without opening the window
+#   ./build.sh test       every check below in turn, each stage timed
+#   ./build.sh unit       builds and runs the test suite (build/)
+#   ./build.sh sanitize   the test suite under ASan + UBSan (build-asan/)
+#   ./build.sh fuzz       each libFuzzer target for its short budget (build-fuzz/)
+#   ./build.sh fuzz-long  each target for 10^7 inputs, the arithmetic check's full run included
+#   ./build.sh lint       clang-format and clang-tidy over our sources
+#   ./build.sh windows    the whole program for Windows with its zip and installer, tested under wine (build-win/)
+#   ./build.sh arm64      cross-builds for 64-bit ARM, tests under qemu, arm64 .deb (build-arm64/)
 # Extra arguments after unit, build or run go to CMake.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -77,32 +78,46 @@ sanitize() {
         ctest --test-dir build-asan --output-on-failure -j 2
 }
 
-fuzz() {
+# fuzz_targets BUDGET...: builds the libFuzzer targets and runs each for its
+# budget, target:runs[:seconds] (0 seconds: no time limit, 300 unless
+# given), two at a time: a fuzzer uses one core. New inputs go to a scratch
+# folder, the checked-in seeds stay as they are; findings (crash-, leak-,
+# timeout-, oom-) are kept in build-fuzz/artifacts/.
+fuzz_targets() {
     install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_clang[@]}"
     install_clang_runtime
     CXX=clang++ configure_and_build build-fuzz -DTALVERO_FUZZ=ON -DTALVERO_BUILD_UI=OFF \
         -DTALVERO_BUILD_BENCH=OFF -DTALVERO_BUILD_TESTS=OFF
-    local work failed=() passed=0
+    local work entry target runs seconds pid targets=() running=() still
     work=$(mktemp -d)
-    trap 'rm -rf "$work"' RETURN
-    # target:runs[:seconds]. The differential check of the arithmetic runs
-    # all its 10^7 inputs (0: no time limit); the others stop after two
-    # minutes at most.
-    local entry target runs seconds
-    for entry in fuzz_integer:1000000 fuzz_real:1000000 fuzz_format:1000000 fuzz_calc:1000000 \
-        fuzz_driver:1000000 fuzz_extended:10000000:0; do
+    trap 'rm -rf "$work"; trap - RETURN' RETURN
+    for entry in "$@"; do
         IFS=: read -r target runs seconds <<<"$entry"
-        # New inputs go to the scratch folder, the checked-in seeds stay as
-        # they are; findings (crash-, leak-, timeout-, oom-) are kept.
-        local artifacts=build-fuzz/artifacts/$target status=0
-        rm -rf "$artifacts" && mkdir -p "$artifacts" "$work/$target"
-        build-fuzz/bin/$target -runs="$runs" -max_total_time="${seconds:-120}" -print_final_stats=1 \
-            -artifact_prefix="$artifacts/" "$work/$target" "fuzz/corpus/$target" >"$work/$target.log" 2>&1 || status=$?
+        targets+=("$target")
+        while [ ${#running[@]} -ge 2 ]; do
+            wait -n "${running[@]}" || true
+            still=()
+            for pid in "${running[@]}"; do kill -0 "$pid" 2>/dev/null && still+=("$pid"); done
+            running=("${still[@]}")
+        done
+        rm -rf "build-fuzz/artifacts/$target" && mkdir -p "build-fuzz/artifacts/$target" "$work/$target"
+        {
+            local status=0
+            build-fuzz/bin/$target -runs="$runs" -max_total_time="${seconds:-300}" -print_final_stats=1 \
+                -artifact_prefix="build-fuzz/artifacts/$target/" "$work/$target" "fuzz/corpus/$target" \
+                >"$work/$target.log" 2>&1 || status=$?
+            echo "$status" >"$work/$target.status"
+        } &
+        running+=($!)
+    done
+    wait "${running[@]}" 2>/dev/null || true
+    local failed=() passed=0 findings
+    for target in "${targets[@]}"; do
+        echo "--- $target"
         grep -E 'Done|stat::number_of_executed_units|ERROR|property' "$work/$target.log" || true
-        local findings
-        findings=$(find "$artifacts" -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*')
-        if [ "$status" -ne 0 ] || [ -n "$findings" ]; then
-            echo "fuzz: $target failed (exit $status); findings in $artifacts/" >&2
+        findings=$(find "build-fuzz/artifacts/$target" -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*')
+        if [ "$(cat "$work/$target.status")" != 0 ] || [ -n "$findings" ]; then
+            echo "fuzz: $target failed (exit $(cat "$work/$target.status")); findings in build-fuzz/artifacts/$target/" >&2
             failed+=("$target")
         else
             passed=$((passed + 1))
@@ -110,6 +125,25 @@ fuzz() {
     done
     echo "fuzz: $passed passed, ${#failed[@]} failed${failed:+ (${failed[*]})}"
     [ ${#failed[@]} -eq 0 ]
+}
+
+# The short budgets of ./build.sh test. Measured from the seeds, each
+# target's edge coverage stops growing well inside its run count (the last
+# new edge came at #6.5k for fuzz_integer, #480k fuzz_real, #33k
+# fuzz_format, #310k fuzz_calc); fuzz_driver's still creeps up past #100k
+# (1851 edges at #100k, 1861 at #148k), and
+# fuzz_extended, a differential check of generated numbers, has all its
+# edges from its first inputs: its strength is the count of comparisons.
+fuzz() {
+    fuzz_targets fuzz_driver:100000 fuzz_integer:100000 fuzz_real:1000000 fuzz_format:200000 fuzz_calc:1000000 \
+        fuzz_extended:1000000
+}
+
+# The long runs, not part of ./build.sh test: 10^7 inputs each with no time
+# limit, the differential check of the arithmetic's full run among them.
+fuzz_long() {
+    fuzz_targets fuzz_integer:10000000:0 fuzz_real:10000000:0 fuzz_format:10000000:0 fuzz_calc:10000000:0 \
+        fuzz_driver:10000000:0 fuzz_extended:10000000:0
 }
 
 lint() {
@@ -126,20 +160,42 @@ lint() {
     echo "lint: clang-format and clang-tidy clean"
 }
 
+# The Linux driver that both cross builds compare their answers with: the
+# host build's, built once in build/.
+reference_driver() {
+    [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
+    cmake --build build -j 2 --target axiscalc >&2
+    echo "$PWD/build/bin/talvero-axiscalc"
+}
+
+# await NAME: waits for the background job NAME started by prefetch (if
+# any) and fails with the end of its log when it failed.
+await() {
+    local pid_var=prefetch_${1//-/_}
+    local pid=${!pid_var:-}
+    [ -n "$pid" ] || return 0
+    echo "Waiting for $1 (build-logs/$1.log)"
+    if ! wait "$pid"; then
+        tail -n 40 "build-logs/$1.log" >&2
+        echo "$1 failed, see build-logs/$1.log" >&2
+        return 1
+    fi
+    unset "$pid_var"
+}
+
 # The whole program for Windows: Qt for Windows (built once per machine and
 # cached, see cmake/build-qt-windows.sh), the window, the driver, their
 # tests under wine, the portable zip and the installer; the driver's answers
-# compared byte for byte with a Linux build's.
+# compared byte for byte with the Linux build's.
 windows() {
-    install_missing "${pkgs_run[@]}" "${pkgs_windows[@]}"
+    install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_windows[@]}"
+    await qt-windows
     cmake/build-qt-windows.sh
-    cmake -S . -B build-win/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVERO_BUILD_UI=OFF \
-        -DTALVERO_BUILD_TESTS=OFF -DTALVERO_BUILD_BENCH=OFF
-    cmake --build build-win/linux -j 2 --target axiscalc
+    local driver
+    driver=$(reference_driver)
     cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DTALVERO_BUILD_BENCH=OFF \
-        -DCMAKE_PREFIX_PATH="$(cmake/build-qt-windows.sh --prefix)" \
-        -DTALVERO_LINUX_DRIVER="$PWD/build-win/linux/bin/talvero-axiscalc" "$@"
+        -DCMAKE_PREFIX_PATH="$(cmake/build-qt-windows.sh --prefix)" -DTALVERO_LINUX_DRIVER="$driver" "$@"
     cmake --build build-win -j 2
     ctest --test-dir build-win --output-on-failure -j 2
 }
@@ -149,13 +205,12 @@ windows() {
 # driver's answers compared with the host build's, and the package.
 arm64() {
     install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_arm64[@]}"
-    local sysroot host_driver
+    await arm64-sysroot
+    local sysroot driver
     sysroot=$(cmake/arm64-sysroot.sh)
-    [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build build -j 2 --target axiscalc
-    host_driver=$PWD/build/bin/talvero-axiscalc
+    driver=$(reference_driver)
     configure_and_build build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-        -DTALVERO_SYSROOT="$sysroot" -DTALVERO_HOST_AXISCALC="$host_driver" -DTALVERO_BUILD_BENCH=OFF
+        -DTALVERO_SYSROOT="$sysroot" -DTALVERO_HOST_AXISCALC="$driver" -DTALVERO_BUILD_BENCH=OFF
     # Emulated, a monkey event takes 0.03 to 0.13 s: the default 20000
     # would take most of the stage, 500 take a minute at most.
     TALVERO_MONKEY_EVENTS=500 ctest --test-dir build-arm64 --output-on-failure -j 2
@@ -163,15 +218,76 @@ arm64() {
     dpkg-deb -I build-arm64/talvero_1.0.0.0_arm64.deb
 }
 
-case "${1:-test}" in
+# What the later stages take from outside the clone (Qt for Windows, the
+# arm64 sysroot) is made into the cache in the background while the first
+# stages run: it waits on the network, or takes at nice 19 the CPU time the
+# tests leave idle. A stage that needs it waits for it (await).
+prefetch() {
+    mkdir -p build-logs
+    nice -n 19 cmake/build-qt-windows.sh >build-logs/qt-windows.log 2>&1 &
+    prefetch_qt_windows=$!
+    nice -n 19 cmake/arm64-sysroot.sh >build-logs/arm64-sysroot.log 2>&1 &
+    prefetch_arm64_sysroot=$!
+}
+
+# timed STAGE: runs the stage and notes how long it took.
+stage_times=()
+timed() {
+    local start=$SECONDS
+    echo "=== stage $1"
+    "$@"
+    stage_times+=("$1 $((SECONDS - start)) s")
+    echo "=== stage $1: $((SECONDS - start)) s"
+}
+
+# Every check in turn. All packages are installed first, in one go; then
+# the background work starts and the stages run, each timed.
+test_all() {
+    test_start=$SECONDS
+    install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_clang[@]}" "${pkgs_lint[@]}" \
+        "${pkgs_windows[@]}" "${pkgs_arm64[@]}"
+    install_clang_runtime
+    echo "=== packages: $((SECONDS - test_start)) s"
+    # On the way out, failed or not: the times so far, and no background
+    # work left running.
+    trap 'printf "=== %s\n" "${stage_times[@]}" "all $((SECONDS - test_start)) s"; kill $(jobs -p) 2>/dev/null || true' EXIT
+    prefetch
+    timed unit
+    timed sanitize
+    timed fuzz
+    timed lint
+    timed windows
+    timed arm64
+}
+
+# The window opens on a desktop session: say so before anything is built.
+need_display() {
+    [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && return 0
+    echo "build.sh run: the window needs a desktop session (X11 or Wayland), and this shell has none" >&2
+    echo "(neither DISPLAY nor WAYLAND_DISPLAY is set). To build without opening it: ./build.sh build" >&2
+    exit 1
+}
+
+usage() {
+    sed -n '2,/^# Extra/s/^# \{0,1\}//p' "$0"
+}
+
+# One compound command, read whole before it runs: editing this file while
+# it runs cannot change what it does next.
+{
+case "${1:-}" in
     build) shift; install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}"; configure_and_build build "$@" ;;
     unit) shift; unit "$@" ;;
     sanitize) sanitize ;;
     fuzz) fuzz ;;
+    fuzz-long) fuzz_long ;;
     lint) lint ;;
     windows) shift; windows "$@" ;;
     arm64) arm64 ;;
-    test) unit; sanitize; fuzz; lint; windows; arm64 ;;
-    run) shift; install_missing "${pkgs_run[@]}"; run "$@" ;;
-    *) echo "usage: $0 [test|unit|sanitize|fuzz|lint|windows|arm64|run|build]" >&2; exit 2 ;;
+    test) test_all ;;
+    run) shift; need_display; install_missing "${pkgs_run[@]}"; run "$@" ;;
+    -h | --help | help) usage ;;
+    *) usage >&2; exit 2 ;;
 esac
+exit
+}

@@ -25,7 +25,8 @@ case "$deb_version" in
     *) echo "build-qt-windows: qt6-base-dev is $deb_version, need $qt_version" >&2; exit 1 ;;
 esac
 
-# Only what the window, the driver and the tests use. Debian's source drops
+# Only what the window, the driver and the tests use; configure switches off
+# whatever depends on a feature switched off here. Debian's source drops
 # wintab.h (tablet events) and qwindows.dll does not link with DirectWrite 3.
 qt_flags=(
     -DCMAKE_BUILD_TYPE=Release
@@ -33,6 +34,7 @@ qt_flags=(
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
     -DFEATURE_pkg_config=OFF
+    # Modules: Core, Gui, Widgets and Test remain.
     -DFEATURE_sql=OFF
     -DFEATURE_network=OFF
     -DFEATURE_dbus=OFF
@@ -43,10 +45,83 @@ qt_flags=(
     -DFEATURE_xml=OFF
     -DFEATURE_vulkan=OFF
     -DFEATURE_icu=OFF
+    # Platform plugins: windows (the program) and offscreen (the tests).
+    -DFEATURE_direct2d=OFF
+    -DFEATURE_direct2d1_1=OFF
+    -DFEATURE_directwrite3=OFF
+    # Images: PNG (the icons) and XPM (the styles' own pixmaps).
     -DFEATURE_jpeg=OFF
     -DFEATURE_gif=OFF
+    -DFEATURE_ico=OFF
+    -DFEATURE_imageformat_bmp=OFF
+    -DFEATURE_imageformat_ppm=OFF
+    -DFEATURE_imageformat_xbm=OFF
+    -DFEATURE_movie=OFF
+    # Gui services the window never asks for.
     -DFEATURE_tabletevent=OFF
-    -DFEATURE_directwrite3=OFF
+    -DFEATURE_pdf=OFF
+    -DFEATURE_textodfwriter=OFF
+    -DFEATURE_textmarkdownreader=OFF
+    -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_systemtrayicon=OFF
+    -DFEATURE_sessionmanager=OFF
+    -DFEATURE_undocommand=OFF
+    -DFEATURE_filesystemmodel=OFF
+    # Widgets the window never shows: it is labels, fields, selectors,
+    # radio buttons, buttons, frames, result boxes, context menus, tooltips
+    # and its own error dialog.
+    -DFEATURE_graphicsview=OFF
+    -DFEATURE_mainwindow=OFF
+    -DFEATURE_mdiarea=OFF
+    -DFEATURE_toolbox=OFF
+    -DFEATURE_tabbar=OFF
+    -DFEATURE_stackedwidget=OFF
+    -DFEATURE_splitter=OFF
+    -DFEATURE_splashscreen=OFF
+    -DFEATURE_statusbar=OFF
+    -DFEATURE_sizegrip=OFF
+    -DFEATURE_progressbar=OFF
+    -DFEATURE_spinbox=OFF
+    -DFEATURE_calendarwidget=OFF
+    -DFEATURE_dial=OFF
+    -DFEATURE_lcdnumber=OFF
+    -DFEATURE_commandlinkbutton=OFF
+    -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_fontcombobox=OFF
+    -DFEATURE_textbrowser=OFF
+    -DFEATURE_syntaxhighlighter=OFF
+    -DFEATURE_scroller=OFF
+    -DFEATURE_treeview=OFF
+    -DFEATURE_tableview=OFF
+    -DFEATURE_columnview=OFF
+    -DFEATURE_listwidget=OFF
+    -DFEATURE_datawidgetmapper=OFF
+    -DFEATURE_messagebox=OFF
+    -DFEATURE_colordialog=OFF
+    -DFEATURE_fontdialog=OFF
+    -DFEATURE_errormessage=OFF
+    -DFEATURE_wizard=OFF
+    # What the window is made of: configure stops if any of it goes missing.
+    -DFEATURE_label=ON
+    -DFEATURE_lineedit=ON
+    -DFEATURE_combobox=ON
+    -DFEATURE_completer=ON
+    -DFEATURE_listview=ON
+    -DFEATURE_radiobutton=ON
+    -DFEATURE_pushbutton=ON
+    -DFEATURE_groupbox=ON
+    -DFEATURE_textedit=ON
+    -DFEATURE_dialog=ON
+    -DFEATURE_dialogbuttonbox=ON
+    -DFEATURE_contextmenu=ON
+    -DFEATURE_tooltip=ON
+    -DFEATURE_accessibility=ON
+    -DFEATURE_style_windowsvista=ON
+    -DFEATURE_style_fusion=ON
+    -DFEATURE_freetype=ON
+    -DFEATURE_png=ON
+    -DFEATURE_imageformat_xpm=ON
+    -DFEATURE_testlib=ON
 )
 
 key=$(cat "$0" "$toolchain" <(echo "$deb_version") | sha256sum | cut -c1-12)
@@ -63,9 +138,15 @@ if [ -f "$stamp" ]; then
     exit 0
 fi
 
-work=${TALVERO_QT_WORK:-$(mktemp -d /var/tmp/talvero-qt.XXXXXX)}
-mkdir -p "$work"
-trap 'rm -rf "$work"' EXIT
+# The sources and the build tree go to a scratch folder, removed at the end;
+# a caller's TALVERO_QT_WORK is the caller's to keep.
+if [ -n "${TALVERO_QT_WORK:-}" ]; then
+    work=$TALVERO_QT_WORK
+    mkdir -p "$work"
+else
+    work=$(mktemp -d /var/tmp/talvero-qt.XXXXXX)
+    trap 'rm -rf "$work"' EXIT
+fi
 start=$(date +%s)
 
 # The source package through a private apt configuration with a deb-src line:
@@ -88,6 +169,9 @@ apt-get update -qq
 (cd "$work/src" && apt-get source -qq "qt6-base=$deb_version")
 srcdir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
 unset APT_CONFIG
+# The minimal platform plugin has no configure switch: leave its folder out.
+sed -i 's/^    add_subdirectory(minimal)$/    # minimal: not used/' "$srcdir/src/plugins/platforms/CMakeLists.txt"
+grep -q '# minimal: not used' "$srcdir/src/plugins/platforms/CMakeLists.txt"
 
 rm -rf "$prefix"
 cmake -S "$srcdir" -B "$work/build" -G Ninja \
