@@ -9,7 +9,11 @@
 #include "translation.h"
 
 int main(int argc, char* argv[]) {
-    QApplication application(argc, argv);
+    // The program takes no command line, and Qt gets none of it either: its
+    // options (-style, -qwindowtitle, -reverse, ...) would change the window.
+    int qtArgc = argc > 0 ? 1 : 0;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
     QApplication::setApplicationVersion(QStringLiteral(TALVERO_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.talvero.Talvero"));
     talvero::loadGermanPlatformTexts(application);

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -595,6 +596,54 @@ private slots:
         auto* box = qobject_cast<Selector*>(field);
         QCOMPARE(box ? box->text() : qobject_cast<QLineEdit*>(field)->text(), pasted);
         if (box) QCOMPARE(box->currentIndex(), -1);
+    }
+
+    // A paste or a drop into a single-line field keeps what comes before
+    // its first line break.
+    void pasteKeepsTheFirstLine_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("LF") << "Edit1" << false << "200\n"
+                            << "200";
+        QTest::newRow("CRLF, more lines") << "Edit2" << false << "1.5\r\n2\r\n"
+                                          << "1.5";
+        QTest::newRow("CR") << "Edit3" << false << "20\r5"
+                            << "20";
+        QTest::newRow("line separator") << "Edit3" << false << QStringLiteral("20") + QChar(QChar::LineSeparator) + u'5'
+                                        << "20";
+        QTest::newRow("break first") << "Edit1" << false << "\n400"
+                                     << "";
+        QTest::newRow("selector") << "ComboBox1" << false << "16x\n"
+                                  << "16x";
+        QTest::newRow("drop") << "Edit1" << true << "400\n1"
+                              << "400";
+        QTest::newRow("drop on a selector") << "ComboBox3" << true << "GT2\r\n"
+                                            << "GT2";
+    }
+    void pasteKeepsTheFirstLine() {
+        QFETCH(QString, name);
+        QFETCH(bool, drop);
+        QFETCH(QString, pasted);
+        auto* box = form->findChild<Selector*>(name);
+        QLineEdit* field = box ? box->lineEdit() : edit(name.toLatin1().constData());
+        field->clear();
+        if (drop) {
+            QMimeData data;
+            data.setText(pasted);
+            const QPointF at = field->rect().center();
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(field, &enter);
+            QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(field, &dropped);
+        } else {
+            focusByTab(box ? static_cast<QWidget*>(box) : field);
+            QGuiApplication::clipboard()->setText(pasted);
+            press(Qt::Key_V, Qt::ControlModifier);
+        }
+        QTEST(field->text(), "text");
+        if (box) QCOMPARE(box->currentIndex(), box->findText(field->text()));
     }
 
     void enterClicksOnlyTheFocusedButton() {

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include <QLineEdit>
+
 #include "accessibility.h"
 #include "axis.h"
 #include "errorbox.h"
@@ -28,7 +30,11 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     wire(ui->Button3, &QPushButton::clicked, &TForm1::Button3Click);
     wire(ui->ComboBox2, &talvero::Selector::changed, &TForm1::ComboBox2Change);
 
-    ui->ComboBox1->setFocus();  // the microstepping selector has the focus at start
+    // The microstepping selector has the focus at start, its text
+    // highlighted so that typing replaces it. Highlighted here, not when the
+    // focus arrives: without a window manager the window is never activated.
+    ui->ComboBox1->setFocus();
+    ui->ComboBox1->lineEdit()->selectAll();
 }
 
 TForm1::~TForm1() = default;

@@ -9,9 +9,50 @@ namespace talvero {
 
 namespace {
 
-class SelectorAccessible : public QAccessibleWidget {
+// The selector offers its text part's text as its own: a screen reader
+// reads the focused combo box, not its child.
+class SelectorAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit SelectorAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        edit()->selection(selectionIndex, startOffset, endOffset);
+    }
+    [[nodiscard]] int selectionCount() const override { return edit()->selectionCount(); }
+    void addSelection(int startOffset, int endOffset) override { edit()->addSelection(startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override { edit()->removeSelection(selectionIndex); }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        edit()->setSelection(selectionIndex, startOffset, endOffset);
+    }
+    [[nodiscard]] int cursorPosition() const override { return edit()->cursorPosition(); }
+    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
+    [[nodiscard]] QString text(int startOffset, int endOffset) const override {
+        return edit()->text(startOffset, endOffset);
+    }
+    [[nodiscard]] QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                           int* endOffset) const override {
+        return edit()->textBeforeOffset(offset, boundaryType, startOffset, endOffset);
+    }
+    [[nodiscard]] QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                          int* endOffset) const override {
+        return edit()->textAfterOffset(offset, boundaryType, startOffset, endOffset);
+    }
+    [[nodiscard]] QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                       int* endOffset) const override {
+        return edit()->textAtOffset(offset, boundaryType, startOffset, endOffset);
+    }
+    [[nodiscard]] int characterCount() const override { return edit()->characterCount(); }
+    [[nodiscard]] QRect characterRect(int offset) const override { return edit()->characterRect(offset); }
+    [[nodiscard]] int offsetAtPoint(const QPoint& point) const override { return edit()->offsetAtPoint(point); }
+    void scrollToSubstring(int startIndex, int endIndex) override { edit()->scrollToSubstring(startIndex, endIndex); }
+    [[nodiscard]] QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        return edit()->attributes(offset, startOffset, endOffset);
+    }
 
     // The drop-down list and the text part, as Qt has them.
     [[nodiscard]] int childCount() const override { return 2; }
@@ -59,6 +100,8 @@ public:
 
 private:
     [[nodiscard]] QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+    // Qt's own text interface of the line edit.
+    [[nodiscard]] QAccessibleTextInterface* edit() const { return child(1)->textInterface(); }
 };
 
 QAccessibleInterface* selectorAccessible(const QString& className, QObject* object) {

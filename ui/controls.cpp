@@ -17,6 +17,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionComboBox>
 #include <QTextCursor>
+#include <QValidator>
 #include <QWheelEvent>
 
 namespace talvero {
@@ -65,6 +66,31 @@ public:
     }
 };
 
+// The field never holds a line break, so the first one after an edit
+// belongs to what was just inserted, which ends at the cursor: the rest of
+// the insertion goes.
+class FirstLineValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override {
+        const auto isBreak = [](QChar c) {
+            return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+        };
+        const auto found = std::find_if(input.cbegin(), input.cend(), isBreak);
+        if (found == input.cend()) return Acceptable;
+        const auto lineBreak = static_cast<int>(found - input.cbegin());
+        const int insertionEnd = std::max(pos, lineBreak);
+        input.remove(lineBreak, insertionEnd - lineBreak);
+        pos = lineBreak;
+        // A break after the cursor (only a text set whole can have one)
+        // ends the text too.
+        const auto later = std::find_if(input.cbegin() + lineBreak, input.cend(), isBreak);
+        input.truncate(static_cast<int>(later - input.cbegin()));
+        return Acceptable;
+    }
+};
+
 QStyle* selectorStyle() {
     // Owned by the application, which outlives every window.
     static QStyle* const style = [] {
@@ -100,6 +126,10 @@ bool moveFocusByArrow(QWidget* from, int key) {
     return true;
 }
 
+void keepFirstPastedLine(QLineEdit* edit) { edit->setValidator(new FirstLineValidator(edit)); }
+
+Field::Field(QWidget* parent) : QLineEdit(parent) { keepFirstPastedLine(this); }
+
 // --- Selector -------------------------------------------------------------
 
 Selector::Selector(QWidget* parent) : QComboBox(parent) {
@@ -112,8 +142,12 @@ Selector::Selector(QWidget* parent) : QComboBox(parent) {
     setStyle(selectorStyle());
     setItemDelegate(new ListRowDelegate(this));
     lineEdit()->setMaxLength(kUnlimitedLength);
+    keepFirstPastedLine(lineEdit());
     connect(lineEdit(), &QLineEdit::textEdited, this, &Selector::userEdited);
-    connect(this, &QComboBox::currentIndexChanged, this, [this] { qtMoved_ = true; });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        qtMoved_ = true;
+        highlightInList();
+    });
     connect(this, &QComboBox::activated, this, &Selector::userPicked);
 }
 
@@ -163,13 +197,21 @@ void Selector::selectKeepingText(int index) {
     highlightInList();
 }
 
-// The list, once it exists, highlights the selected entry, or none.
+// The list selects the selected entry, or none, open or closed. Only the
+// open list has a current row: assistive technology reports the current row
+// as focused, and a closed list must not take the focus from the text part.
 void Selector::highlightInList() {
-    if (!listFiltered_) return;  // opening the list highlights it
     QItemSelectionModel* selection = view()->selectionModel();
     const QModelIndex entry = model()->index(currentIndex(), modelColumn(), rootModelIndex());
-    if (entry.isValid()) {
+    if (view()->isVisible() && entry.isValid()) {
         selection->setCurrentIndex(entry, QItemSelectionModel::ClearAndSelect);
+        return;
+    }
+    // Through the view, so that its focus does not make the first row
+    // current either.
+    if (view()->isVisible() || view()->currentIndex().isValid()) view()->setCurrentIndex(QModelIndex());
+    if (entry.isValid()) {
+        selection->select(entry, QItemSelectionModel::ClearAndSelect);
     } else {
         selection->clear();
     }
@@ -199,12 +241,19 @@ void Selector::showPopup() {
     const int selectionStart = edit->selectionStart();
     const int selectionLength = static_cast<int>(edit->selectedText().size());
     QComboBox::showPopup();
+    highlightInList();
     restoreSelection(cursor, selectionStart, selectionLength);
 }
 
 // Keys pressed while the list is open: the list keeps what moves in it or
 // closes it; everything else is typing into the text part.
 bool Selector::eventFilter(QObject* watched, QEvent* event) {
+    // However the list closed (Esc, Tab, a click outside), it goes back to
+    // the selected entry; later, since a pick by Enter reads the current row
+    // after the list is hidden.
+    if (watched == view() && event->type() == QEvent::Hide) {
+        QMetaObject::invokeMethod(this, &Selector::highlightInList, Qt::QueuedConnection);
+    }
     if (watched != view() || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)) {
         return QComboBox::eventFilter(watched, event);
     }

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,7 +34,9 @@ bool moveFocusByArrow(QWidget* from, int key);
 //  - The selection index is QComboBox's own currentIndex(): always the entry
 //    the text names (ignoring case), or -1 when it names none, so it never
 //    points at an entry the text does not show, for the window's code and
-//    for assistive technology alike. The open list highlights that entry.
+//    for assistive technology alike. The list selects that entry (none for
+//    -1), open or closed, however it opened or closed; only the open list
+//    has a current row, so a closed one reports no focused entry.
 //  - changed() fires for every change the user makes to the text and when
 //    the user picks another entry (from the list, with Up/Down, or with the
 //    wheel while focused); not when a keystroke completes to the entry
@@ -81,6 +84,21 @@ private:
     bool focusedBefore_ = false;
     bool qtMoved_ = false;  // Qt moved the index itself since the user's last input
 };
+
+// Single-line text field. Of a paste or a drop that holds a line break
+// only the text before the first break goes in (CR, LF, CRLF or a Unicode
+// line or paragraph separator), as in the single-line fields the window
+// was designed with; Qt would keep the rest, unseen. The selectors' text
+// parts follow the same rule.
+class Field : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit Field(QWidget* parent = nullptr);
+};
+
+// Makes a line edit keep only the first line of what is pasted or dropped
+// into it (the rule of Field).
+void keepFirstPastedLine(QLineEdit* edit);
 
 // Radio button, exclusive with the other radio buttons of its parent.
 // It is a tab stop exactly while it is checked; clicking the checked one

@@ -5,18 +5,22 @@ Starts bin/Talvero on a private X server, drives it with the keyboard and
 the mouse through that server (xdotool), as a user would, and reads what
 the window shows through the desktop accessibility interface (AT-SPI):
 the start-up state, a calculation, a preset and an error box; then, in a
-second run, the keyboard focus, the radio tab stop, the mouse wheel and
-typing with a drop-down list open. A window manager runs, as on a desktop.
+second run, the keyboard focus, the radio tab stop, the mouse wheel,
+typing with a drop-down list open and what the lists report as selected.
+A window manager runs, as on a desktop; a third run has none, as in a
+kiosk session.
 
 Usage: e2e_window.py PATH/TO/Talvero
+(e2e_window.py --without-window-manager PATH/TO/Talvero: the third run alone)
 """
 
 import os
+import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from session import Session  # noqa: E402
+from session import X11, Session  # noqa: E402
 
 import pyatspi  # noqa: E402
 
@@ -130,16 +134,20 @@ def wheel_over(session, node, notches):
         session.xdotool("click", "5" if notches > 0 else "4")
 
 
+def find_window(session):
+    app = wait_for(lambda: application("Talvero"), "Talvero on the accessibility bus")
+    window = wait_for(lambda: next((w for w in app if w is not None and w.name == "Talvero"), None),
+                      "the window")
+    return app, window
+
+
 def open_window(session):
     """Starts the program, focuses its window and finds it on the
     accessibility bus: (X window id, application, window)."""
     session.start_program()
     window_id = session.wait_window("Talvero")
     session.xdotool("windowfocus", "--sync", window_id)
-    app = wait_for(lambda: application("Talvero"), "Talvero on the accessibility bus")
-    window = wait_for(lambda: next((w for w in app if w is not None and w.name == "Talvero"), None),
-                      "the window")
-    return window_id, app, window
+    return (window_id, *find_window(session))
 
 
 def check_keyboard_focus_and_selectors(session):
@@ -200,8 +208,84 @@ def check_keyboard_focus_and_selectors(session):
     settles("wheel on the focused selector steps", lambda: selector_text(thread), "TR12x3")
     settles("wheel pick runs the thread handler", lambda: text_of(pitch), "3")
 
+    check_list_selection(session, window, micro, thread)
+
     session.close_window(window_id)
     check("the second run ends when closed", session.app.wait(timeout=10), 0)
+
+
+def list_items(selector, state):
+    """The entries of the selector's list in this state."""
+    return [n.name for n in descendants(selector) if n.getRole() == pyatspi.ROLE_LIST_ITEM and has_state(n, state)]
+
+
+def check_list_selection(session, window, micro, thread):
+    """The list selects the selector's entry, or none for a text that names
+    none, however it opened or closed; a closed list holds no focus."""
+    def key(*keys):
+        session.xdotool("key", "--clearmodifiers", *keys)
+
+    def others_focused():
+        return [n.name or n.getRoleName() for n in descendants(window) if has_state(n, pyatspi.STATE_FOCUSED)
+                and n not in (micro, thread) and not (n.getRole() == pyatspi.ROLE_TEXT and n.parent in (micro, thread))]
+
+    click(session, micro)
+    settles("the microstepping selector focused by a click", lambda: focused_on(micro), True)
+    check("the list selects the entry before it opens", list_items(micro, pyatspi.STATE_SELECTED), [selector_text(micro)])
+    shown = selector_text(micro)
+    key("alt+Down")
+    wait_for(lambda: any(has_state(n, pyatspi.STATE_SHOWING) for n in descendants(micro)
+                         if n.getRole() == pyatspi.ROLE_LIST), "the microstepping list open")
+    key("Down")
+    settles("Down moves in the open list", lambda: len(list_items(micro, pyatspi.STATE_SELECTED)) == 1 and
+            list_items(micro, pyatspi.STATE_SELECTED) != [shown], True)
+    key("Escape")
+    stays("Esc keeps the text", lambda: selector_text(micro), shown)
+    check("Esc: the list selects the shown entry", list_items(micro, pyatspi.STATE_SELECTED), [shown])
+    check("Esc: no hidden entry focused", list_items(micro, pyatspi.STATE_FOCUSED), [])
+    check("Esc: the focus is the selector's alone", others_focused(), [])
+
+    key("ctrl+a")
+    session.xdotool("type", "--delay", "30", "q")
+    settles("a text that names no entry", lambda: selector_text(micro), "q")
+    check("no entry: the list selects none", list_items(micro, pyatspi.STATE_SELECTED), [])
+    key("Tab")
+    settles("Tab from the selector", lambda: focused_on(micro), False)
+    check("Tab: the list selects none", list_items(micro, pyatspi.STATE_SELECTED), [])
+    check("Tab: no hidden entry focused", list_items(micro, pyatspi.STATE_FOCUSED), [])
+
+    click(session, thread)
+    settles("the thread selector focused by a click", lambda: focused_on(thread), True)
+    key("ctrl+a")
+    session.xdotool("type", "--delay", "30", "q")
+    settles("a thread that names no entry", lambda: selector_text(thread), "q")
+    key("F4")
+    wait_for(lambda: any(has_state(n, pyatspi.STATE_SHOWING) for n in descendants(thread)
+                         if n.getRole() == pyatspi.ROLE_LIST), "the thread list open")
+    stays("opened on no entry: none selected", lambda: list_items(thread, pyatspi.STATE_SELECTED), [])
+    check("opened on no entry: none highlighted", list_items(thread, pyatspi.STATE_FOCUSED), [])
+    key("Escape")
+    stays("closed on no entry: none selected", lambda: list_items(thread, pyatspi.STATE_SELECTED), [])
+    check("closed on no entry: none focused", list_items(thread, pyatspi.STATE_FOCUSED), [])
+
+
+def check_without_window_manager(session):
+    """A bare X server, as in a kiosk session: nothing activates the window,
+    and Qt's own options on the command line change nothing."""
+    with X11(session.env["DISPLAY"]) as x:
+        x.watch_top_level_maps()
+        session.start_program("-qwindowtitle", "Foo", "-style", "windows")
+        window_id = x.wait_top_level_map()
+    app, window = find_window(session)
+    check("-qwindowtitle is no option of ours", session.xdotool("getwindowname", str(window_id)), "Talvero")
+    micro = selector_with_entry(window, "32x")
+    # Keys go to the window under the pointer.
+    box = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    session.xdotool("mousemove", "--sync", str(box.x + 5), str(box.y + 5))
+    session.xdotool("type", "--delay", "30", "16")
+    settles("without a window manager typing at start replaces the text", lambda: selector_text(micro), "16x")
+    session.close_window(window_id)
+    check("the bare run ends when closed", session.app.wait(timeout=10), 0)
 
 
 # What a screen reader is told: role, name and, for the selectors, the
@@ -228,8 +312,11 @@ def check_names_roles_values(window):
             continue
         check(f"{role} named {name!r}", node.name, name)
         if value is not None:
-            read = selector_text if role == pyatspi.ROLE_COMBO_BOX else text_of
-            check(f"{role} {name!r} value", read(node), value)
+            try:
+                value_read = text_of(node)  # the selector's own, not only its text part's
+            except NotImplementedError:
+                value_read = None
+            check(f"{role} {name!r} value", value_read, value)
     check("frames by their own caption", sorted(n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_PANEL),
           sorted(name for role, name, _ in NAMES_ROLES_VALUES if role == pyatspi.ROLE_PANEL))
 
@@ -327,6 +414,10 @@ def main(program):
 
         check_keyboard_focus_and_selectors(session)
 
+    # pyatspi stays on the first session's bus: the bare run is a process of its own.
+    bare = subprocess.run([sys.executable, os.path.abspath(__file__), "--without-window-manager", program])
+    check("the run without a window manager", bare.returncode, 0)
+
     if failures:
         print(f"0 passed, {len(failures)} failed")
         return 1
@@ -334,5 +425,13 @@ def main(program):
     return 0
 
 
+def main_without_window_manager(program):
+    with Session(program) as session:
+        check_without_window_manager(session)
+    return 1 if failures else 0
+
+
 if __name__ == "__main__":
+    if sys.argv[1] == "--without-window-manager":
+        sys.exit(main_without_window_manager(sys.argv[2]))
     sys.exit(main(sys.argv[1]))

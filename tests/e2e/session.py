@@ -180,8 +180,8 @@ class Session:
             os.environ[key] = self.env[key]
         return self
 
-    def start_program(self):
-        self.app = subprocess.Popen([self.program], env=self.env,
+    def start_program(self, *args):
+        self.app = subprocess.Popen([self.program, *args], env=self.env,
                                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self.procs.append(self.app)
         return self.app
