@@ -16,7 +16,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include "axis.h"
 #include "batch.h"
 
 namespace {
@@ -26,10 +28,7 @@ using namespace std::string_literals;
 // A scratch folder of its own for each test, removed afterwards.
 class Scratch {
 public:
-    Scratch()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("axiscalc_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    Scratch() : dir_(std::filesystem::temp_directory_path() / folderName()) {
         std::filesystem::create_directories(dir_);
     }
     ~Scratch() { std::filesystem::remove_all(dir_); }
@@ -38,6 +37,14 @@ public:
     std::string path(const char* name) const { return (dir_ / name).string(); }
 
 private:
+    // One folder, not nested: a parameterised test's name holds a '/'.
+    static std::string folderName() {
+        const auto* test = ::testing::UnitTest::GetInstance();
+        std::string name = "axiscalc_test_" + std::to_string(test->random_seed()) + "_" +
+                           test->current_test_info()->test_suite_name() + "_" + test->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        return name;
+    }
     std::filesystem::path dir_;
 };
 
@@ -376,6 +383,116 @@ TEST(AxisCalcLoop, FailedWriteEndsAtOnce) {
     // What the first write took stays, whole lines only.
     ASSERT_FALSE(stream.output.empty());
     EXPECT_EQ(stream.output.back(), '\n');
+}
+
+// The command line for people, through the process: what it prints, on
+// which stream, and its exit status.
+struct ProcessRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+ProcessRun runOptions(const std::string& args) {
+    const Scratch scratch;
+    const std::string command = "'" + std::string(AXISCALC_PATH) + "' " + args + " < /dev/null > '" +
+                                scratch.path("out") + "' 2> '" + scratch.path("err") + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(scratch.path("out")), readFile(scratch.path("err"))};
+}
+
+// An option line and the window's fields it stands for: the answer must be
+// the core's for those fields.
+struct OptionRow {
+    const char* args;
+    const char* steps;
+    int micro;
+    const char* microText;
+    const char* pitch;
+    talvero::Drive drive;
+    int belt;
+    const char* beltText;
+    const char* teeth;
+};
+
+void PrintTo(const OptionRow& r, std::ostream* os) { *os << r.args; }
+
+constexpr auto kScrew = talvero::Drive::LeadScrew;
+constexpr auto kBelt = talvero::Drive::Belt;
+// clang-format off
+const OptionRow kOptionRows[] = {
+    {"--steps 200 --micro 16x --belt GT2 --teeth 20", "200", 4, "16x", "1.25", kBelt, 1, "GT2", "20"},
+    {"--steps 400 --micro 8x --screw 1.25", "400", 3, "8x", "1.25", kScrew, 0, "HTD-3M", "16"},
+    {"--teeth 20", "200", 3, "8x", "1.25", kBelt, 0, "HTD-3M", "20"},
+    {"--micro=64x --screw=2", "200", -1, "64x", "2", kScrew, 0, "HTD-3M", "16"},
+    {"--micro 16X --belt gt2", "200", 4, "16X", "1.25", kBelt, 1, "gt2", "16"},
+    {"--micro 10 --steps 0400", "0400", -1, "10", "1.25", kBelt, 0, "HTD-3M", "16"},
+    {"--micro q", "200", -1, "q", "1.25", kBelt, 0, "HTD-3M", "16"},
+    {"--screw 1,25", "200", 3, "8x", "1,25", kScrew, 0, "HTD-3M", "16"},
+    {"--belt GT5", "200", 3, "8x", "1.25", kBelt, -1, "GT5", "16"},
+    {"--teeth 0", "200", 3, "8x", "1.25", kBelt, 0, "HTD-3M", "0"},
+    {"--steps=", "", 3, "8x", "1.25", kBelt, 0, "HTD-3M", "16"},
+    {"--steps --teeth", "--teeth", 3, "8x", "1.25", kBelt, 0, "HTD-3M", "16"},
+};
+// clang-format on
+
+class AxisCalcOptions : public ::testing::TestWithParam<OptionRow> {};
+
+TEST_P(AxisCalcOptions, AnswerAsTheWindow) {
+    const OptionRow& r = GetParam();
+    const auto expected =
+        talvero::calculate({r.steps, r.micro, r.microText, r.pitch, r.drive, r.belt, r.beltText, r.teeth});
+    const ProcessRun run = runOptions(r.args);
+    if (expected) {
+        const auto& lines = expected.value();
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(run.out, lines.grbl + "\n" + lines.stepsPerRevolution + "\n" + lines.mmPerRevolution + "\n");
+        EXPECT_EQ(run.err, "");
+    } else {
+        EXPECT_EQ(run.code, 3);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, expected.error().message + ".\n");  // with the error box's full stop
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AxisCalcDriver, AxisCalcOptions, ::testing::ValuesIn(kOptionRows));
+
+struct UsageRow {
+    const char* args;
+    const char* reason;
+};
+
+void PrintTo(const UsageRow& r, std::ostream* os) { *os << r.args; }
+
+// clang-format off
+const UsageRow kUsageRows[] = {
+    {"--foo 1", "unknown option '--foo'"},
+    {"--steps=1 --steps 2", "option '--steps' given twice"},
+    {"--micro 8x --teeth", "option '--teeth' needs a value"},
+    {"--help=1", "option '--help' takes no value"},
+    {"-s 200", "unexpected argument '-s'"},
+    {"--steps 200 16", "unexpected argument '16'"},
+    {"--screw 2 --belt GT2", "options '--screw' and '--belt' exclude each other"},
+};
+// clang-format on
+
+class AxisCalcUsage : public ::testing::TestWithParam<UsageRow> {};
+
+TEST_P(AxisCalcUsage, IsBadUsageWithOneLine) {
+    const ProcessRun run = runOptions(GetParam().args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "talvero-axiscalc: "s + GetParam().reason + "; see talvero-axiscalc --help\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(AxisCalcDriver, AxisCalcUsage, ::testing::ValuesIn(kUsageRows));
+
+TEST(AxisCalcDriver, HelpNamesBothWays) {
+    const ProcessRun run = runOptions("--help");
+    EXPECT_EQ(run.code, 0);
+    for (const char* word : {"JSON", "--steps", "--micro", "--screw", "--belt", "--teeth", "--version", "3"}) {
+        EXPECT_NE(run.out.find(word), std::string::npos) << word;
+    }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "controls.h"
 #include "errorbox.h"
 #include "formfont.h"
+#include "options.h"
 #include "translation.h"
 #include "window_helpers.h"
 
@@ -122,6 +123,30 @@ private slots:
     }
 
     // Without Tahoma the layout follows the line height of the font used.
+    // The driver's command line starts from the window's values and knows
+    // the selectors' entries.
+    void commandLineStartsFromTheWindowsValues() {
+        const talvero::AxisOptions start;
+        const talvero::AxisData axis = talvero::axisFromOptions(start);
+        QCOMPARE(QString::fromStdString(start.steps), edit("Edit1")->text());
+        QCOMPARE(QString::fromStdString(start.micro), selector("ComboBox1")->text());
+        QCOMPARE(axis.microIndex, selector("ComboBox1")->currentIndex());
+        QCOMPARE(QString::fromStdString(start.pitch), edit("Edit2")->text());
+        QCOMPARE(start.drive == talvero::Drive::LeadScrew, radio("RadioButton1")->isChecked());
+        QCOMPARE(QString::fromStdString(start.belt), selector("ComboBox3")->text());
+        QCOMPARE(axis.beltIndex, selector("ComboBox3")->currentIndex());
+        QCOMPARE(QString::fromStdString(start.teeth), edit("Edit3")->text());
+        for (const char* name : {"ComboBox1", "ComboBox3"}) {
+            Selector* box = selector(name);
+            for (int i = 0; i < box->count(); ++i) {
+                talvero::AxisOptions options;
+                options.micro = options.belt = box->itemText(i).toLower().toStdString();
+                const talvero::AxisData picked = talvero::axisFromOptions(options);
+                QCOMPARE(name == QLatin1String("ComboBox1") ? picked.microIndex : picked.beltIndex, i);
+            }
+        }
+    }
+
     void otherFontRescalesTheLayout() {
         QFont big(QStringLiteral("DejaVu Sans"));
         big.setPixelSize(22);

@@ -1,34 +1,55 @@
-// talvero-axiscalc: the axis calculation for scripts.
+// talvero-axiscalc: the axis calculation for scripts and for people.
 //
-// Reads JSON Lines on standard input, one axis per line:
+// Without arguments it reads JSON Lines on standard input, one axis per line:
 //   {"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25",
 //    "drive": "belt", "belt": 0, "beltText": "HTD-3M", "teeth": "16"}
 // and answers each line with exactly one JSON line, written before the next
 // read:
-//   {"memo1": ["33.333 step/mm"], "memo2": ["Steps/Umdrehung: 1600.000", "mm/Umdrehung: 48.000"]}
-//   {"error": "<message>", "cleared": <whether the result boxes were emptied>}
-//   {"invalid": "<what is wrong with the line>"}
-// Exit status: 0 once every line is answered, 1 when reading the input or
-// writing an answer failed (one line on standard error says which), 2 for
-// bad usage.
+//   {"memo1":["33.333 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 48.000"]}
+//   {"error":"<message>","cleared":<whether the result boxes were emptied>}
+//   {"invalid":"<what is wrong with the line>"}
+// With options it calculates the one axis they give (options.h) and prints
+// the window's three result lines.
+// Exit status: 0 once every line is answered or the axis calculated, 1 when
+// reading the input or writing the answers failed (one line on standard
+// error says which), 2 for bad usage, 3 when the calculation failed (the
+// window's message on standard error).
 
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
 #include "batch.h"
+#include "options.h"
 
 namespace {
 
 constexpr int kExitIoFailure = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitCalcFailed = 3;
 constexpr const char* kName = "talvero-axiscalc";
-constexpr const char* kUsage = "usage: talvero-axiscalc < axes.jsonl > answers.jsonl";
+constexpr const char* kUsage =
+    "usage: talvero-axiscalc < axes.jsonl > answers.jsonl\n"
+    "       talvero-axiscalc [--steps N] [--micro FACTOR] [--screw PITCH | --belt PROFILE] [--teeth N]\n"
+    "       talvero-axiscalc --help | --version\n";
+constexpr const char* kHelp =
+    "Without options: reads one axis per line as JSON and answers each line with one JSON line.\n"
+    "With options: calculates one axis and prints the window's three result lines.\n"
+    "  --steps N        motor full steps per revolution (200)\n"
+    "  --micro FACTOR   microstepping: 1x 2x 4x 8x 16x 32x or a factor 1 to 256 (8x)\n"
+    "  --screw PITCH    lead screw of this pitch in mm\n"
+    "  --belt PROFILE   toothed belt: HTD-3M or GT2 (the default drive, HTD-3M)\n"
+    "  --teeth N        teeth on the motor pulley (16)\n"
+    "  --help           this text\n"
+    "  --version        the version\n"
+    "Exit status: 0 done, 1 reading or writing failed, 2 bad usage, 3 the calculation failed.\n";
 
 // Standard input and output, unbuffered: the driver gathers its answers
 // itself and must see each failure when it happens.
@@ -63,22 +84,42 @@ private:
     }
 };
 
+// Writes all of text to standard output; false if that failed.
+bool writeOut(std::string_view text) { return std::fwrite(text.data(), 1, text.size(), stdout) == text.size(); }
+
+int answerCommandLine(const std::vector<std::string_view>& args) {
+    const auto parsed = talvero::parseOptions(args);
+    if (!parsed) {
+        std::fprintf(stderr, "%s: %s; see %s --help\n", kName, parsed.error().c_str(), kName);
+        return kExitUsage;
+    }
+    const talvero::AxisOptions& options = parsed.value();
+    std::string text;
+    if (options.help) {
+        text = std::string(kUsage) + kHelp;
+    } else if (options.version) {
+        text = std::string(kName) + " " + TALVERO_VERSION + "\n";
+    } else {
+        const auto answer = talvero::answerOptions(options);
+        if (!answer) {
+            const std::string& message = answer.error().message;
+            std::fwrite(message.data(), 1, message.size(), stderr);
+            std::fputc('\n', stderr);
+            return kExitCalcFailed;
+        }
+        text = answer.value();
+    }
+    if (!writeOut(text) || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "%s: cannot write the answers: %s\n", kName, std::strerror(errno));
+        return kExitIoFailure;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        const std::string_view arg = argv[1];
-        if (argc == 2 && arg == "--help") {
-            std::printf("%s\nReads one axis per line as JSON and answers each line with one JSON line.\n", kUsage);
-            return 0;
-        }
-        if (argc == 2 && arg == "--version") {
-            std::printf("%s %s\n", kName, TALVERO_VERSION);
-            return 0;
-        }
-        std::fprintf(stderr, "%s: unexpected argument '%s'; %s\n", kName, argv[1], kUsage);
-        return kExitUsage;
-    }
+    if (argc > 1) return answerCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
     StandardStreams streams;
     switch (talvero::runBatch(streams)) {
         case talvero::BatchEnd::InputDone: return 0;

@@ -3,12 +3,15 @@
 failure the batch driver knows, then random lines.
 
     make_driver_input.py [--seed N] [--count N] [--no-large-exponents]
+    make_driver_input.py --command-lines
 
 Prints JSON Lines on standard output. The same seed always gives the same
 bytes, so two builds of the driver can be fed the same input and their
 answers compared byte for byte. --no-large-exponents leaves out pitch texts
 whose value needs a power of ten beyond 10^27 or more than 19 digits, for a
-build whose arithmetic is known to differ there.
+build whose arithmetic is known to differ there. --command-lines prints
+instead the driver's option command lines to compare, one JSON list of
+arguments per line.
 """
 
 import argparse
@@ -16,6 +19,26 @@ import json
 import random
 import re
 import sys
+
+# Option command lines: answers, the window's messages, bad usage.
+COMMAND_LINES = [
+    ["--steps", "200", "--micro", "16x", "--belt", "GT2", "--teeth", "20"],
+    ["--steps", "400", "--micro", "8x", "--screw", "1.25"],
+    ["--micro=64x", "--screw=2"],
+    ["--micro", "10", "--belt", "gt2", "--teeth", "255"],
+    ["--screw", "1.6e10", "--micro", "256"],
+    ["--micro", "q"],
+    ["--screw", "1,25"],
+    ["--belt", "GT5"],
+    ["--teeth", "0"],
+    ["--screw", "1e309"],
+    ["--foo"],
+    ["--steps", "1", "--steps", "2"],
+    ["--teeth"],
+    ["--screw", "2", "--belt", "GT2"],
+    ["--help"],
+    ["--version"],
+]
 
 START = {"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt",
          "belt": 0, "beltText": "HTD-3M", "teeth": "16"}
@@ -79,7 +102,11 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--count", type=int, default=3000)
     parser.add_argument("--no-large-exponents", action="store_true")
+    parser.add_argument("--command-lines", action="store_true")
     args = parser.parse_args()
+    if args.command_lines:
+        sys.stdout.write("".join(json.dumps(c) + "\n" for c in COMMAND_LINES))
+        return
     keep = (lambda p: not large_exponent(p)) if args.no_large_exponents else (lambda p: True)
 
     out = []

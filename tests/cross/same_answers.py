@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """Same answers everywhere: the batch driver of this build and the host's
 x86-64 driver get the same generated input (every rule, every kind of
-failure, thousands of random lines) and must answer byte for byte alike.
+failure, thousands of random lines) and must answer byte for byte alike;
+so must their option command lines (output, messages, exit status).
 
 Usage: same_answers.py HOST_DRIVER -- COMMAND...   (COMMAND starts this build's driver)
 """
 
+import json
 import os
 import subprocess
 import sys
@@ -23,6 +25,24 @@ def answers(command, input_path):
     return run.stdout
 
 
+def command_line_differences(host, target):
+    """The option command lines on which the two drivers differ."""
+    listed = subprocess.run([sys.executable, os.path.join(HERE, "make_driver_input.py"), "--command-lines"],
+                            stdout=subprocess.PIPE, check=True, text=True).stdout
+    differ = 0
+    for args in map(json.loads, listed.splitlines()):
+        want, have = (subprocess.run(command + args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE) for command in (host, target))
+        if (want.returncode, want.stdout, want.stderr) != (have.returncode, have.stdout, have.stderr):
+            differ += 1
+            print(f"FAIL {' '.join(args)}")
+            print(f"  host: {want.returncode} {want.stdout!r} {want.stderr!r}")
+            print(f"  here: {have.returncode} {have.stdout!r} {have.stderr!r}")
+    if not differ:
+        print(f"same answers: {len(listed.splitlines())} command lines")
+    return differ
+
+
 def main(argv):
     if len(argv) < 4 or argv[2] != "--":
         sys.exit(__doc__)
@@ -36,9 +56,10 @@ def main(argv):
             lines = f.read().split(b"\n")
         expected, got = answers(host, input_path), answers(target, input_path)
 
+    command_lines_differ = command_line_differences(host, target)
     if expected == got:
         print(f"same answers: {len(lines) - 1} lines, {len(expected)} bytes identical")
-        return 0
+        return 1 if command_lines_differ else 0
     want, have = expected.split(b"\n"), got.split(b"\n")
     differ = [i for i in range(max(len(want), len(have)))
               if i >= len(want) or i >= len(have) or want[i] != have[i]]

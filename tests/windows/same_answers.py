@@ -7,9 +7,12 @@ same input gives the same bytes out.
 Inputs: the generated lines (every rule, every failure kind, random lines)
 and a few raw byte sequences a Windows C run time in text mode would
 mangle: CRLF line ends, a Ctrl+Z byte, a final line without newline.
+Then the option command lines: the same output and exit status, and the
+same message (standard error is a text stream on Windows: CRLF there).
 """
 
 import argparse
+import json
 import os
 import subprocess
 import sys
@@ -70,6 +73,23 @@ def main():
             failures += 1
         else:
             print(f"{name}: {lines} lines, identical answers")
+
+    listed = subprocess.run([sys.executable, args.generator, "--command-lines"], check=True,
+                            stdout=subprocess.PIPE, text=True).stdout
+    for command_line in map(json.loads, listed.splitlines()):
+        linux = subprocess.run([args.linux, *command_line], stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+        windows = subprocess.run([wine_run.WINE, args.windows, *command_line], stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+        want = (linux.returncode, linux.stdout, linux.stderr)
+        have = (windows.returncode, windows.stdout, windows.stderr.replace(b"\r\n", b"\n"))
+        if have != want:
+            print(f"{' '.join(command_line)}: differs")
+            print("  linux:  ", want)
+            print("  windows:", have)
+            failures += 1
+        else:
+            print(f"{' '.join(command_line)}: identical")
     return 1 if failures else 0
 
 
