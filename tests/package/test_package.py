@@ -82,7 +82,9 @@ def main(build_dir):
 
         # Lintian warns when run as root; its tags go to standard output.
         lint = subprocess.run(
-            ["lintian", "--pedantic", "--display-info", deb], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+            ["lintian", "--pedantic", "--display-info", deb], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+            # Its mldbm-elf-* files would stay in the temporary folder.
+            env=dict(os.environ, TMPDIR=scratch)
         )
         tags = re.findall(r"^([EWIPX]): talvero(?: binary)?: (\S+)", lint.stdout, re.MULTILINE)
         check("lintian runs", lint.returncode in (0, 1), lint.stderr)
