@@ -119,7 +119,14 @@ int answerCommandLine(const std::vector<std::string_view>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) return answerCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    if (argc > 1) {
+        try {
+            return answerCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+        } catch (...) {  // only running out of memory comes here
+            std::fprintf(stderr, "%s: out of memory\n", kName);
+            return kExitIoFailure;
+        }
+    }
     StandardStreams streams;
     switch (talvero::runBatch(streams)) {
         case talvero::BatchEnd::InputDone: return 0;

@@ -56,7 +56,7 @@ Result<AxisOptions, std::string> parseOptions(std::span<const std::string_view> 
         if (!arg.starts_with("--")) return "unexpected argument " + quoted(arg);
         const auto equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        const auto rule =
+        const auto* const rule =
             std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionRule& r) { return r.name == name; });
         if (rule == kOptions.end()) return "unknown option " + quoted(name);
         const auto index = static_cast<std::size_t>(rule - kOptions.begin());

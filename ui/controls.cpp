@@ -77,7 +77,7 @@ public:
         const auto isBreak = [](QChar c) {
             return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
         };
-        const auto found = std::find_if(input.cbegin(), input.cend(), isBreak);
+        const auto* const found = std::find_if(input.cbegin(), input.cend(), isBreak);
         if (found == input.cend()) return Acceptable;
         const auto lineBreak = static_cast<int>(found - input.cbegin());
         const int insertionEnd = std::max(pos, lineBreak);
@@ -85,7 +85,7 @@ public:
         pos = lineBreak;
         // A break after the cursor (only a text set whole can have one)
         // ends the text too.
-        const auto later = std::find_if(input.cbegin() + lineBreak, input.cend(), isBreak);
+        const auto* const later = std::find_if(input.cbegin() + lineBreak, input.cend(), isBreak);
         input.truncate(static_cast<int>(later - input.cbegin()));
         return Acceptable;
     }
