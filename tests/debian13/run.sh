@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# Debian 13 (trixie): the whole test suite built with trixie's GCC, Qt and
+# CMake in a throwaway copy of a cached trixie root, and the Debian 12
+# packages installed there: the amd64 one with apt and started, the arm64
+# one's dependencies resolved against trixie arm64 and its driver and window
+# run under qemu on trixie's arm64 libraries.
+#
+#   tests/debian13/run.sh      from the repository root, as root, after
+#                              build/ (host build) and build-arm64/ exist
+#
+# The roots come from cmake/debian13-root.sh. The copy is an overlay on the
+# cached root (or a plain copy where overlays cannot be mounted) inside a
+# mount and PID namespace of its own, so that its mounts and every process
+# started in it end with the stage, whatever way it ends.
+set -euo pipefail
+
+README_LINE='{"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "HTD-3M", "teeth": "16"}'
+README_ANSWER='{"memo1":["33.333 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 48.000"]}'
+
+# step NAME COMMAND...: runs one check and notes its result in $work/results.
+step() {
+    local name=$1 t0=$SECONDS
+    shift
+    echo "== debian13: $name" >&2
+    if "$@"; then
+        echo "ok $name $((SECONDS - t0))" >>"$work/results"
+    else
+        echo "FAIL $name $((SECONDS - t0))" >>"$work/results"
+        echo "debian13: FAIL $name" >&2
+    fi
+}
+
+# Inside the namespace: the mounts, then everything run in the root.
+inside() {
+    local lower=$1 r=$work/root
+    mkdir -p "$r" "$work/upper" "$work/ovl"
+    if ! mount -t overlay overlay -o "lowerdir=$lower,upperdir=$work/upper,workdir=$work/ovl" "$r" 2>/dev/null; then
+        echo "debian13: no overlay here, copying the root" >&2
+        cp -a "$lower/." "$r/"
+    fi
+    mount -t proc proc "$r/proc"
+    mount --rbind /dev "$r/dev"
+    mount --rbind /sys "$r/sys"
+    mount -t tmpfs tmpfs "$r/tmp"
+    # apt may fetch a dependency; a link in the copy could point into the host.
+    rm -f "$r/etc/resolv.conf"
+    cp -L /etc/resolv.conf "$r/etc/" 2>/dev/null || true
+    mkdir -p "$r/src"
+    tar -xf "$work/src.tar" -C "$r/src"
+    cp "$deb" "$r/tmp/"
+
+    step "build with GCC 14, Qt 6.8, CMake 3.31" build_in_root
+    if grep -q "^ok build" "$work/results"; then
+        step "test suite (ctest)" in_root nice -n 10 ctest --test-dir /src/build-debian13 --output-on-failure -j 2
+        # The same arithmetic from another compiler: byte for byte the host's answers.
+        step "driver built on trixie answers as the host's" \
+            python3 tests/cross/same_answers.py "$PWD/build/bin/talvero-axiscalc" -- \
+            chroot "$r" /src/build-debian13/bin/talvero-axiscalc
+    fi
+    step "Debian 12 amd64 package installs with apt" \
+        in_root apt-get install -y -qq -o Dpkg::Use-Pty=0 --no-install-recommends "/tmp/${deb##*/}"
+    step "installed driver answers the README's example" answers_example in_root /usr/bin/talvero-axiscalc
+    step "installed window opens, stays up, closes" \
+        in_root python3 /src/tests/debian13/window_once.py /usr/bin/Talvero
+}
+
+# in_root COMMAND...: runs a command in the root with a clean environment.
+in_root() {
+    chroot "$work/root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/usr/sbin:/bin:/sbin HOME=/root \
+        LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
+}
+
+build_in_root() {
+    in_root cmake -S /src -B /src/build-debian13 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTALVERO_BUILD_TESTS=ON -DTALVERO_BUILD_BENCH=OFF >/dev/null &&
+        in_root nice -n 10 cmake --build /src/build-debian13 -j 2
+}
+
+# answers_example COMMAND...: the driver started by COMMAND answers the
+# README's example line exactly.
+answers_example() {
+    local got
+    got=$(printf '%s\n' "$README_LINE" | "$@") || return 1
+    [ "$got" = "$README_ANSWER" ] || { echo "got: $got" >&2; return 1; }
+}
+
+# The arm64 package's dependencies, resolved by apt against trixie arm64's
+# lists (kept in the arm64 root) from an empty system.
+arm64_depends() {
+    local armroot=$1 deb=$2 state=$work/apt-arm64
+    mkdir -p "$state/empty" "$state/archives/partial"
+    : >"$state/status"
+    cat >"$state/apt.conf" <<EOF
+Dir::Etc::Parts "$state/empty/";
+Dir::Etc::SourceList "$armroot/etc/apt/sources.list";
+Dir::Etc::SourceParts "$state/empty/";
+Dir::Etc::Preferences "$state/empty/none";
+Dir::Etc::PreferencesParts "$state/empty/";
+Dir::State "$state/";
+Dir::State::Lists "$armroot/var/lib/apt/lists/";
+Dir::State::status "$state/status";
+Dir::Cache "$state/";
+Dir::Cache::Archives "$state/archives/";
+Dir::Cache::pkgcache "";
+Dir::Cache::srcpkgcache "";
+APT::Architecture "arm64";
+APT::Architectures { "arm64"; };
+APT::Install-Recommends "false";
+EOF
+    local out
+    out=$(APT_CONFIG=$state/apt.conf apt-get install -s "$deb" 2>&1) || { echo "$out" >&2; return 1; }
+    grep -E '^Inst (talvero|libqt6|fonts-wine)' <<<"$out" >&2
+    grep -q '^Inst talvero ' <<<"$out"
+}
+
+arm64_checks() {
+    local armdeb=build-arm64/talvero_1.0.0.0_arm64.deb armroot pkg=$work/arm64
+    if [ ! -d build-arm64 ]; then
+        echo "debian13: no build-arm64/ (./build.sh arm64 makes it): the arm64 checks are skipped" >&2
+        echo "skipped arm64" >>"$work/results"
+        return 0
+    fi
+    if [ ! -f "$armdeb" ]; then
+        echo "FAIL arm64 package in build-arm64/ 0" >>"$work/results"
+        return 0
+    fi
+    if ! armroot=$(cmake/debian13-root.sh arm64 | tail -n 1); then
+        echo "FAIL trixie arm64 root 0" >>"$work/results"
+        return 0
+    fi
+    dpkg-deb -x "$armdeb" "$pkg"
+    cat >"$work/arm64-Talvero" <<EOF
+#!/bin/sh
+QT_PLUGIN_PATH=$armroot/usr/lib/aarch64-linux-gnu/qt6/plugins exec qemu-aarch64-static -L $armroot $pkg/usr/bin/Talvero "\$@"
+EOF
+    chmod +x "$work/arm64-Talvero"
+    step "arm64 package's dependencies resolve on trixie arm64" arm64_depends "$armroot" "$PWD/$armdeb"
+    step "arm64 driver on trixie's libraries answers as the host's" \
+        python3 tests/cross/same_answers.py "$PWD/build/bin/talvero-axiscalc" -- \
+        qemu-aarch64-static -L "$armroot" "$pkg/usr/bin/talvero-axiscalc"
+    step "arm64 window on trixie's libraries opens, stays up, closes" \
+        python3 tests/debian13/window_once.py "$work/arm64-Talvero" 120
+}
+
+if [ "${1:-}" = --inside ]; then
+    work=$2 deb=$4
+    inside "$3"
+    exit 0
+fi
+
+self=$(realpath "$0")
+cd "$(dirname "$self")/../.."
+[ "$(id -u)" -eq 0 ] || { echo "debian13: needs root (chroot, mounts)" >&2; exit 1; }
+[ -f build/CPackConfig.cmake ] || { echo "debian13: no build/ (./build.sh unit makes it)" >&2; exit 1; }
+start=$SECONDS
+root=$(cmake/debian13-root.sh amd64 | tail -n 1)
+work=$(mktemp -d /var/tmp/talvero-debian13.XXXXXX)
+ns=
+cleanup() {
+    [ -z "$ns" ] || kill -KILL "$ns" 2>/dev/null || true
+    wait 2>/dev/null || true
+    # The namespace's mounts went with it; stay on this file system anyway.
+    rm -rf --one-file-system "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+: >"$work/results"
+
+git ls-files -z | tar --null -T - -cf "$work/src.tar"
+cpack --config build/CPackConfig.cmake -G DEB -B "$work/deb" >/dev/null
+deb=$(ls "$work"/deb/talvero_*_amd64.deb)
+
+unshare --mount --pid --fork --propagation private --kill-child "$self" --inside "$work" "$root" "$deb" &
+ns=$!
+wait "$ns" || echo "FAIL trixie root 0" >>"$work/results"
+ns=
+
+arm64_checks
+
+failed=$(grep -c '^FAIL' "$work/results" || true)
+passed=$(grep -c '^ok' "$work/results" || true)
+echo "debian13: $passed passed, $failed failed$(grep -q '^skipped arm64' "$work/results" && echo ', arm64 skipped'
+    ) in $((SECONDS - start)) s"
+grep -E '^(ok|FAIL)' "$work/results" | while read -r state rest; do
+    printf '  %-4s %4d s  %s\n' "$state" "${rest##* }" "${rest% *}"
+done
+[ "$failed" -eq 0 ]
