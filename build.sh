@@ -11,6 +11,7 @@
 #   ./build.sh lint       clang-format and clang-tidy over our sources
 #   ./build.sh windows    the whole program for Windows with its zip and installer, tested under wine (build-win/)
 #   ./build.sh arm64      cross-builds for 64-bit ARM, tests under qemu, arm64 .deb (build-arm64/)
+#   ./build.sh debian13   the suite built and run in a Debian 13 root, the Debian 12 packages installed there
 # Extra arguments after unit, build or run go to CMake.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -25,6 +26,7 @@ pkgs_unit=(libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xau
 pkgs_clang=(clang)
 pkgs_lint=(clang-tidy clang-format)
 pkgs_arm64=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user-static debian-archive-keyring)
+pkgs_debian13=(mmdebstrap debian-archive-keyring qemu-user-static)
 # Windows: cross compiler, Qt's source package (dpkg-dev), wine, the installer
 # and zip tools, pefile to read the executables, GoogleTest's sources, and an
 # X server with a window manager for the window tests.
@@ -168,18 +170,15 @@ reference_driver() {
     echo "$PWD/build/bin/talvero-axiscalc"
 }
 
-# await NAME: waits for the background job NAME started by prefetch (if
-# any) and fails with the end of its log when it failed.
+# await NAME: waits for the background job NAME started by prefetch, if
+# any. When it failed, the stage's own call makes the thing again in the
+# foreground, where its error shows.
 await() {
     local pid_var=prefetch_${1//-/_}
     local pid=${!pid_var:-}
     [ -n "$pid" ] || return 0
     echo "Waiting for $1 (build-logs/$1.log)"
-    if ! wait "$pid"; then
-        tail -n 40 "build-logs/$1.log" >&2
-        echo "$1 failed, see build-logs/$1.log" >&2
-        return 1
-    fi
+    wait "$pid" || echo "$1 failed in the background (build-logs/$1.log); trying again" >&2
     unset "$pid_var"
 }
 
@@ -218,16 +217,33 @@ arm64() {
     dpkg-deb -I build-arm64/talvero_1.0.0.0_arm64.deb
 }
 
+# Debian 13 (trixie): the whole suite built and run in a cached trixie root
+# (cmake/debian13-root.sh), the Debian 12 amd64 package installed there with
+# apt and started, the arm64 package's dependencies resolved against trixie
+# arm64 and its driver and window run on trixie's arm64 libraries under qemu.
+# Takes the packages from build/ and, when there, build-arm64/.
+debian13() {
+    install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_debian13[@]}"
+    await debian13-roots
+    [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build build -j 2
+    tests/debian13/run.sh
+}
+
 # What the later stages take from outside the clone (Qt for Windows, the
-# arm64 sysroot) is made into the cache in the background while the first
-# stages run: it waits on the network, or takes at nice 19 the CPU time the
-# tests leave idle. A stage that needs it waits for it (await).
+# arm64 sysroot, the Debian 13 roots) is made into the cache in the
+# background while the first stages run: it waits on the network, or takes
+# at nice 19 the CPU time the tests leave idle. A stage that needs it waits
+# for it (await).
 prefetch() {
     mkdir -p build-logs
     nice -n 19 cmake/build-qt-windows.sh >build-logs/qt-windows.log 2>&1 &
     prefetch_qt_windows=$!
     nice -n 19 cmake/arm64-sysroot.sh >build-logs/arm64-sysroot.log 2>&1 &
     prefetch_arm64_sysroot=$!
+    { nice -n 19 cmake/debian13-root.sh amd64 && nice -n 19 cmake/debian13-root.sh arm64; } \
+        >build-logs/debian13-roots.log 2>&1 &
+    prefetch_debian13_roots=$!
 }
 
 # timed STAGE: runs the stage and notes how long it took.
@@ -245,7 +261,7 @@ timed() {
 test_all() {
     test_start=$SECONDS
     install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_clang[@]}" "${pkgs_lint[@]}" \
-        "${pkgs_windows[@]}" "${pkgs_arm64[@]}"
+        "${pkgs_windows[@]}" "${pkgs_arm64[@]}" "${pkgs_debian13[@]}"
     install_clang_runtime
     echo "=== packages: $((SECONDS - test_start)) s"
     # On the way out, failed or not: the times so far, and no background
@@ -258,6 +274,7 @@ test_all() {
     timed lint
     timed windows
     timed arm64
+    timed debian13
 }
 
 # The window opens on a desktop session: say so before anything is built.
@@ -284,6 +301,7 @@ case "${1:-}" in
     lint) lint ;;
     windows) shift; windows "$@" ;;
     arm64) arm64 ;;
+    debian13) debian13 ;;
     test) test_all ;;
     run) shift; need_display; install_missing "${pkgs_run[@]}"; run "$@" ;;
     -h | --help | help) usage ;;
