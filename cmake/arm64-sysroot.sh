@@ -11,6 +11,8 @@
 # (or $TALVERO_CACHE), <key> naming this script and the mirror. A stamp file,
 # written last, marks it complete.
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/arm64-apt.sh"
 
 # What the build links against and its tests run with, the window tests'
 # fonts and Qt's German translation included (under the emulator the
@@ -46,7 +48,7 @@ host_sources() {
 
 sources=$(host_sources)
 [ -n "$sources" ] || { echo "arm64-sysroot: no Debian sources found in /etc/apt" >&2; exit 1; }
-key=$( { cat "$0"; echo "$sources"; } | sha256sum | cut -c1-12)
+key=$( { cat "$0" "$here/arm64-apt.sh"; echo "$sources"; } | sha256sum | cut -c1-12)
 
 cache=${TALVERO_CACHE:-/var/cache/talvero}
 if ! mkdir -p "$cache" 2>/dev/null || [ ! -w "$cache" ]; then
@@ -65,28 +67,10 @@ work=$(mktemp -d "$cache/.sysroot-arm64-$key.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"  # apt downloads as its own user
 state=$work/apt
-mkdir -p "$state/lists/partial" "$state/archives/partial" "$state/dpkg" "$state/empty" "$work/root"
-: >"$state/dpkg/status"
+mkdir -p "$state/lists/partial" "$work/root"
 echo "$sources" >"$state/sources.list"
-cat >"$state/apt.conf" <<EOF
-Dir::Etc::Parts "$state/empty/";
-Dir::Etc::SourceList "$state/sources.list";
-Dir::Etc::SourceParts "$state/empty/";
-Dir::Etc::Preferences "$state/empty/none";
-Dir::Etc::PreferencesParts "$state/empty/";
-Dir::State "$state/";
-Dir::State::Lists "$state/lists/";
-Dir::State::status "$state/dpkg/status";
-Dir::Cache "$state/";
-Dir::Cache::Archives "$state/archives/";
-Dir::Cache::pkgcache "";
-Dir::Cache::srcpkgcache "";
-APT::Architecture "arm64";
-APT::Architectures { "arm64"; };
-APT::Install-Recommends "false";
-Acquire::Languages "none";
-EOF
-export APT_CONFIG=$state/apt.conf
+APT_CONFIG=$(arm64_apt "$state" "$state/sources.list" "$state/lists")
+export APT_CONFIG
 
 echo "arm64-sysroot: fetching ${packages[*]} and what they depend on" >&2
 apt-get update -qq >&2

@@ -13,6 +13,7 @@
 # mount and PID namespace of its own, so that its mounts and every process
 # started in it end with the stage, whatever way it ends.
 set -euo pipefail
+. "$(dirname "$0")/../../cmake/arm64-apt.sh"
 
 README_LINE='{"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "HTD-3M", "teeth": "16"}'
 README_ANSWER='{"memo1":["33.333 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 48.000"]}'
@@ -87,28 +88,10 @@ answers_example() {
 # The arm64 package's dependencies, resolved by apt against trixie arm64's
 # lists (kept in the arm64 root) from an empty system.
 arm64_depends() {
-    local armroot=$1 deb=$2 state=$work/apt-arm64
-    mkdir -p "$state/empty" "$state/archives/partial"
-    : >"$state/status"
-    cat >"$state/apt.conf" <<EOF
-Dir::Etc::Parts "$state/empty/";
-Dir::Etc::SourceList "$armroot/etc/apt/sources.list";
-Dir::Etc::SourceParts "$state/empty/";
-Dir::Etc::Preferences "$state/empty/none";
-Dir::Etc::PreferencesParts "$state/empty/";
-Dir::State "$state/";
-Dir::State::Lists "$armroot/var/lib/apt/lists/";
-Dir::State::status "$state/status";
-Dir::Cache "$state/";
-Dir::Cache::Archives "$state/archives/";
-Dir::Cache::pkgcache "";
-Dir::Cache::srcpkgcache "";
-APT::Architecture "arm64";
-APT::Architectures { "arm64"; };
-APT::Install-Recommends "false";
-EOF
+    local armroot=$1 deb=$2 conf
+    conf=$(arm64_apt "$work/apt-arm64" "$armroot/etc/apt/sources.list" "$armroot/var/lib/apt/lists")
     local out
-    out=$(APT_CONFIG=$state/apt.conf apt-get install -s "$deb" 2>&1) || { echo "$out" >&2; return 1; }
+    out=$(APT_CONFIG=$conf apt-get install -s "$deb" 2>&1) || { echo "$out" >&2; return 1; }
     grep -E '^Inst (talvero|libqt6|fonts-wine)' <<<"$out" >&2
     grep -q '^Inst talvero ' <<<"$out"
 }
