@@ -71,7 +71,6 @@ qt_flags=(
     # radio buttons, buttons, frames, result boxes, context menus, tooltips
     # and its own error dialog.
     -DFEATURE_graphicsview=OFF
-    -DFEATURE_mainwindow=OFF
     -DFEATURE_mdiarea=OFF
     -DFEATURE_toolbox=OFF
     -DFEATURE_tabbar=OFF
@@ -102,6 +101,11 @@ qt_flags=(
     -DFEATURE_errormessage=OFF
     -DFEATURE_wizard=OFF
     # What the window is made of: configure stops if any of it goes missing.
+    # Widgets' compatibility code includes the main window's menu and tool
+    # bars whatever the features say.
+    -DFEATURE_mainwindow=ON
+    -DFEATURE_toolbar=ON
+    -DFEATURE_menubar=ON
     -DFEATURE_label=ON
     -DFEATURE_lineedit=ON
     -DFEATURE_combobox=ON
