@@ -72,6 +72,7 @@ qt_flags=(
     # and its own error dialog.
     -DFEATURE_graphicsview=OFF
     -DFEATURE_mdiarea=OFF
+    -DFEATURE_dockwidget=OFF
     -DFEATURE_toolbox=OFF
     -DFEATURE_tabbar=OFF
     -DFEATURE_stackedwidget=OFF
@@ -95,17 +96,18 @@ qt_flags=(
     -DFEATURE_columnview=OFF
     -DFEATURE_listwidget=OFF
     -DFEATURE_datawidgetmapper=OFF
-    -DFEATURE_messagebox=OFF
     -DFEATURE_colordialog=OFF
     -DFEATURE_fontdialog=OFF
     -DFEATURE_errormessage=OFF
     -DFEATURE_wizard=OFF
     # What the window is made of: configure stops if any of it goes missing.
-    # Widgets' compatibility code includes the main window's menu and tool
-    # bars whatever the features say.
+    # Widgets includes these whatever the features say: the main window's
+    # menu and tool bars (its compatibility code), the message box (its
+    # accessibility code).
     -DFEATURE_mainwindow=ON
     -DFEATURE_toolbar=ON
     -DFEATURE_menubar=ON
+    -DFEATURE_messagebox=ON
     -DFEATURE_label=ON
     -DFEATURE_lineedit=ON
     -DFEATURE_combobox=ON
