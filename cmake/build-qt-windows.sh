@@ -74,14 +74,11 @@ qt_flags=(
     -DFEATURE_mdiarea=OFF
     -DFEATURE_dockwidget=OFF
     -DFEATURE_toolbox=OFF
-    -DFEATURE_tabbar=OFF
-    -DFEATURE_stackedwidget=OFF
     -DFEATURE_splitter=OFF
     -DFEATURE_splashscreen=OFF
     -DFEATURE_statusbar=OFF
     -DFEATURE_sizegrip=OFF
     -DFEATURE_progressbar=OFF
-    -DFEATURE_spinbox=OFF
     -DFEATURE_calendarwidget=OFF
     -DFEATURE_dial=OFF
     -DFEATURE_lcdnumber=OFF
@@ -101,13 +98,19 @@ qt_flags=(
     -DFEATURE_errormessage=OFF
     -DFEATURE_wizard=OFF
     # What the window is made of: configure stops if any of it goes missing.
-    # Widgets includes these whatever the features say: the main window's
-    # menu and tool bars (its compatibility code), the message box (its
-    # accessibility code).
+    # Qt's own code includes these whatever the features say: the main
+    # window's menu and tool bars (Widgets' compatibility code), the message
+    # box (its accessibility code), the input dialog with its spin box and
+    # the tab bar (the windowsvista style).
     -DFEATURE_mainwindow=ON
     -DFEATURE_toolbar=ON
     -DFEATURE_menubar=ON
     -DFEATURE_messagebox=ON
+    -DFEATURE_inputdialog=ON
+    -DFEATURE_spinbox=ON
+    -DFEATURE_stackedwidget=ON
+    -DFEATURE_tabbar=ON
+    -DFEATURE_tabwidget=ON
     -DFEATURE_label=ON
     -DFEATURE_lineedit=ON
     -DFEATURE_combobox=ON
