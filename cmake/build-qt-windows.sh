@@ -88,8 +88,6 @@ qt_flags=(
     -DFEATURE_textbrowser=OFF
     -DFEATURE_syntaxhighlighter=OFF
     -DFEATURE_scroller=OFF
-    -DFEATURE_treeview=OFF
-    -DFEATURE_tableview=OFF
     -DFEATURE_columnview=OFF
     -DFEATURE_listwidget=OFF
     -DFEATURE_datawidgetmapper=OFF
@@ -100,8 +98,8 @@ qt_flags=(
     # What the window is made of: configure stops if any of it goes missing.
     # Qt's own code includes these whatever the features say: the main
     # window's menu and tool bars (Widgets' compatibility code), the message
-    # box (its accessibility code), the input dialog with its spin box and
-    # the tab bar (the windowsvista style).
+    # box (its accessibility code), the input dialog with its spin box, the
+    # tab bar and the tree and table views (the windowsvista style).
     -DFEATURE_mainwindow=ON
     -DFEATURE_toolbar=ON
     -DFEATURE_menubar=ON
@@ -111,6 +109,8 @@ qt_flags=(
     -DFEATURE_stackedwidget=ON
     -DFEATURE_tabbar=ON
     -DFEATURE_tabwidget=ON
+    -DFEATURE_treeview=ON
+    -DFEATURE_tableview=ON
     -DFEATURE_label=ON
     -DFEATURE_lineedit=ON
     -DFEATURE_combobox=ON
