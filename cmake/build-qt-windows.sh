@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds qtbase for 64-bit Windows (mingw-w64) from Debian's own source package
 # and installs it under /var/cache/talvero/qt-<version>-<key>/. The key is a
-# hash of this script, the toolchain file and the source version, so a machine
-# builds it once and a changed flag set builds afresh. The stamp file is
-# written last; an entry without it is incomplete and is built again.
+# hash of what the build's output depends on: the source version, the cross
+# compiler's and mingw-w64's package versions, the configure flags and the
+# change made to the sources. So a machine builds it once, a changed flag
+# set or compiler builds afresh, and an edit elsewhere in this script or the
+# toolchain file does not. The stamp file is written last; an entry without
+# it is incomplete and is built again. One build at a time: a second caller
+# waits for the first and then finds it cached.
 #
 #   cmake/build-qt-windows.sh           build unless cached; prints the prefix last
 #   cmake/build-qt-windows.sh --prefix  only print the prefix
@@ -133,7 +137,11 @@ qt_flags=(
     -DFEATURE_testlib=ON
 )
 
-key=$(cat "$0" "$toolchain" <(echo "$deb_version") | sha256sum | cut -c1-12)
+# The minimal platform plugin has no configure switch: its folder is left out.
+minimal_plugin_line='    add_subdirectory(minimal)'
+compilers=$(dpkg-query -W -f='${Package} ${Version}\n' g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev)
+key=$(printf '%s\n' "$deb_version" "$compilers" "${qt_flags[@]}" "without: $minimal_plugin_line" |
+      sha256sum | cut -c1-12)
 prefix=$cache/qt-$qt_version-$key
 stamp=$prefix/.talvero-complete
 
@@ -141,11 +149,16 @@ if [ "${1:-}" = --prefix ]; then
     echo "$prefix"
     exit 0
 fi
-if [ -f "$stamp" ]; then
+cached() {
+    [ -f "$stamp" ] || return 1
     echo "build-qt-windows: cached in $prefix"
     echo "$prefix"
-    exit 0
-fi
+}
+cached && exit 0
+mkdir -p "$cache"
+exec 9>"$prefix.lock"
+flock 9
+cached && exit 0
 
 # The sources and the build tree go to a scratch folder, removed at the end;
 # a caller's TALVERO_QT_WORK is the caller's to keep.
@@ -178,9 +191,10 @@ apt-get update -qq
 (cd "$work/src" && apt-get source -qq "qt6-base=$deb_version")
 srcdir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
 unset APT_CONFIG
-# The minimal platform plugin has no configure switch: leave its folder out.
-sed -i 's/^    add_subdirectory(minimal)$/    # minimal: not used/' "$srcdir/src/plugins/platforms/CMakeLists.txt"
-grep -q '# minimal: not used' "$srcdir/src/plugins/platforms/CMakeLists.txt"
+platforms=$srcdir/src/plugins/platforms/CMakeLists.txt
+grep -qxF "$minimal_plugin_line" "$platforms"
+grep -vxF "$minimal_plugin_line" "$platforms" >"$platforms.new"
+mv "$platforms.new" "$platforms"
 
 rm -rf "$prefix"
 cmake -S "$srcdir" -B "$work/build" -G Ninja \
