@@ -25,7 +25,7 @@ namespace {
 // ships one), else Debian's fonts-wine.
 QString tahomaMetricFontFile() {
     const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/tahoma.ttf");
-    return QFile::exists(beside) ? beside : QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    return QFile::exists(beside) ? beside : QStringLiteral(TALVERO_TAHOMA_METRIC_FONT);
 }
 
 // Where the form's family comes from.
