@@ -1,6 +1,8 @@
 // The comparison for the start-up benchmark: Talvero's window built from
 // the same Qt widgets in plain Qt code, without our form description,
-// control layer or calculation core. Same font, loaded the same way.
+// control layer or calculation core. The same font at the same size, but
+// the Tahoma-metric font loaded from its file as it is: Talvero mends its
+// line metrics first, and loads Qt's German texts, which this leaves out.
 
 #include <QApplication>
 #include <QComboBox>

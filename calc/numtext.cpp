@@ -206,7 +206,7 @@ struct Rounded {
     int lowest = 0;   // the power of ten of the last digit
 };
 
-Rounded round(Expansion expansion) {
+Rounded roundForFixed(Expansion expansion) {
     const int kept = std::min(expansion.exponent + kDecimals + 1, kMaxSignificantDigits);
     if (kept < 0) return {};
     const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(kExpansionDigits - kept)];
@@ -257,7 +257,7 @@ char* writeFixed(char* out, double value) {
     constexpr std::string_view kZero = "0.000";
     if (std::isnan(value)) return std::copy_n("NAN", 3, out);
     if (std::isinf(value)) return value < 0 ? std::copy_n("-INF", 4, out) : std::copy_n("INF", 3, out);
-    const Rounded r = value == 0 ? Rounded{} : round(expand(std::fabs(value)));
+    const Rounded r = value == 0 ? Rounded{} : roundForFixed(expand(std::fabs(value)));
     if (r.digits == 0) return std::copy(kZero.begin(), kZero.end(), out);  // no sign on a zero
     if (value < 0) *out++ = '-';
     return r.leading >= kExponentFormFrom ? writeExponentForm(out, r) : writeFixedForm(out, r);

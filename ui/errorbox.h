@@ -43,6 +43,12 @@ QString errorBoxText(const QString& message);
 // and only the lines in sight are ever laid out, so a text of a million
 // characters shows as fast as a short one (Qt's own text layout takes
 // seconds for such a paragraph, minutes without blanks).
+// A line's width is the sum of its characters' advances, each UTF-16 unit
+// (a surrogate pair as one) measured on its own, without shaping (the font
+// is drawn without kerning too): exact for the Latin text of the messages;
+// where shaping joins or combines characters (Arabic, combining accents)
+// the drawn line may be narrower or wider than measured, and a line may
+// break between a character and its combining mark.
 class MessageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
