@@ -223,7 +223,7 @@ private slots:
             } else {
                 ++failures;
                 QVERIFY2(seen.count == 1, qPrintable(context + QStringLiteral(": %1 error boxes").arg(seen.count)));
-                CHECK_EQUAL(seen.text, errorBoxText(QString::fromStdString(result.error().message)));
+                CHECK_EQUAL(seen.text, QString::fromStdString(errorBoxText(result.error().message)));
                 CHECK_EQUAL(memo1->toPlainText(), result.error().boxesCleared ? QString() : before1);
                 CHECK_EQUAL(memo2->toPlainText(), result.error().boxesCleared ? QString() : before2);
             }

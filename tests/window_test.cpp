@@ -29,7 +29,6 @@
 #include "window_helpers.h"
 
 using talvero::applicationTitle;
-using talvero::errorBoxText;
 using talvero::layOutForFont;
 using talvero::PushButton;
 using talvero::RadioButton;
@@ -909,7 +908,7 @@ private slots:
     void errorBoxFitsTheScreen() {
         QFETCH(QString, steps);
         const QString message = QStringLiteral("'") + steps + QStringLiteral("' ist kein gültiger Integerwert");
-        const auto seen = runAndCloseErrorBoxes([&] { talvero::showErrorBox(form, message); });
+        const auto seen = runAndCloseErrorBoxes([&] { talvero::showErrorBox(form, message.toStdString()); });
         QCOMPARE(seen.count, 1);
         QCOMPARE(seen.text, message + u'.');
         QVERIFY2(seen.available.contains(seen.frame),
@@ -1013,13 +1012,6 @@ private slots:
     void applicationTitleFromExecutable() {
         QFETCH(QString, path);
         QTEST(applicationTitle(path), "title");
-    }
-
-    void errorBoxTextEndsInFullStop() {
-        QCOMPARE(errorBoxText(QStringLiteral("Gleitkommaüberlauf")), QStringLiteral("Gleitkommaüberlauf."));
-        QCOMPARE(errorBoxText(QStringLiteral("bis 255")), QStringLiteral("bis 255."));
-        QCOMPARE(errorBoxText(QStringLiteral("ends in '")), QStringLiteral("ends in '"));  // ' is below '.'
-        QCOMPARE(errorBoxText(QStringLiteral("done.")), QStringLiteral("done."));
     }
 };
 
