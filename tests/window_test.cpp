@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTextCursor>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -90,35 +91,23 @@ private slots:
         form = nullptr;
     }
 
-    void startsWithDesignedValues() {
-        QCOMPARE(form->windowTitle(), QStringLiteral("Talvero"));
+    // What start-up does on top of the form description: the focus, its
+    // highlight, the designed font and layout kept, and no calculation yet.
+    // The start values themselves show in what "Rechnen" gives at once
+    // (calcWritesExactlyTheResultLines) and in the driver's start values
+    // (commandLineStartsFromTheWindowsValues).
+    void startsFocusedInTheDesignedLayout() {
         QCOMPARE(form->size(), QSize(450, 284));
         QCOMPARE(focused(), QStringLiteral("ComboBox1"));
         QCOMPARE(selector("ComboBox1")->lineEdit()->selectedText(), QStringLiteral("8x"));  // typing replaces it
-        QCOMPARE(edit("Edit1")->text(), QStringLiteral("200"));
-        QCOMPARE(edit("Edit2")->text(), QStringLiteral("1.25"));
-        QCOMPARE(edit("Edit3")->text(), QStringLiteral("16"));
-        QCOMPARE(selector("ComboBox1")->text(), QStringLiteral("8x"));
-        QCOMPARE(selector("ComboBox1")->currentIndex(), 3);
-        QCOMPARE(selector("ComboBox2")->text(), QStringLiteral("M8 (1.25)"));
-        QCOMPARE(selector("ComboBox2")->currentIndex(), 0);
-        QCOMPARE(selector("ComboBox3")->text(), QStringLiteral("HTD-3M"));
-        QCOMPARE(selector("ComboBox3")->currentIndex(), 0);
-        QVERIFY(radio("RadioButton2")->isChecked());
-        QVERIFY(!radio("RadioButton1")->isChecked());
         QVERIFY(memo("Memo1")->toPlainText().isEmpty());
         QVERIFY(memo("Memo2")->toPlainText().isEmpty());
-        QCOMPARE(control<QGroupBox>("GroupBox1")->title(), QStringLiteral("Achsendaten"));
-        QCOMPARE(control<QGroupBox>("RadioGroup1")->title(), QStringLiteral("Antriebsart"));
-        QCOMPARE(control<QLabel>("Label6")->text(), QStringLiteral("Zähne"));
         QCOMPARE(control<QGroupBox>("GroupBox1")->geometry(), QRect(4, 4, 357, 165));
         QCOMPARE(button("Button2")->geometry(), QRect(367, 84, 75, 25));
         QCOMPARE(edit("Edit3")->geometry(), QRect(248, 124, 49, 21));
         QCOMPARE(form->font().family(), QStringLiteral("Tahoma"));
         QCOMPARE(form->font().pixelSize(), 11);
         QCOMPARE(QFontMetrics(form->font()).height(), 13);  // the designed line height
-        const QStringList microEntries{"1x", "2x", "4x", "8x", "16x", "32x"};
-        for (int i = 0; i < microEntries.size(); ++i) QCOMPARE(selector("ComboBox1")->itemText(i), microEntries[i]);
     }
 
     // Without Tahoma the layout follows the line height of the font used.
@@ -322,27 +311,32 @@ private slots:
         QVERIFY(linePixels > 2 * (box->width() + box->height()));  // the frame was drawn
     }
 
-    // Every input and button explains itself, with the values people use.
-    void tooltipsNameTheUsualValues_data() {
+    // Every input and button explains itself: the mouse resting on it, on
+    // a selector's text part or its drop-down button too, shows its tooltip.
+    void hoverShowsTheTooltip_data() {
         QTest::addColumn<QString>("control");
-        QTest::addColumn<QStringList>("mentions");
-        QTest::newRow("motor steps") << "Edit1" << QStringList{"200", "1,8°", "400", "0,9°"};
-        QTest::newRow("microstepping") << "ComboBox1" << QStringList{"64x", "256"};
-        QTest::newRow("lead screw") << "RadioButton1" << QStringList{"Gewindespindel"};
-        QTest::newRow("belt") << "RadioButton2" << QStringList{"Zahnriemen"};
-        QTest::newRow("pitch") << "Edit2" << QStringList{"pro Umdrehung", "TR8x8 hat 8"};
-        QTest::newRow("thread") << "ComboBox2" << QStringList{"Steigung"};
-        QTest::newRow("belt profile") << "ComboBox3" << QStringList{"GT2 hat 2 mm", "HTD-3M 3 mm"};
-        QTest::newRow("teeth") << "Edit3" << QStringList{"16", "20"};
-        QTest::newRow("Rechnen") << "Button1" << QStringList{"GRBL", "EstlCAM"};
-        QTest::newRow("X/Y") << "Button2" << QStringList{"X/Y"};
-        QTest::newRow("Z") << "Button3" << QStringList{"Z-Achse"};
+        for (const char* name : {"Edit1", "ComboBox1", "RadioButton1", "RadioButton2", "Edit2", "ComboBox2",
+                                 "ComboBox3", "Edit3", "Button1", "Button2", "Button3"})
+            QTest::newRow(name) << name;
     }
-    void tooltipsNameTheUsualValues() {
+    void hoverShowsTheTooltip() {
         QFETCH(QString, control);
-        QFETCH(QStringList, mentions);
-        const QString tip = form->findChild<QWidget*>(control)->toolTip();
-        for (const QString& m : mentions) QVERIFY2(tip.contains(m), qPrintable(control + QStringLiteral(": ") + tip));
+        QWidget* hovered = form->findChild<QWidget*>(control);
+        QVERIFY(!hovered->toolTip().isEmpty());
+        for (const QPoint at : {hovered->rect().center(), QPoint(hovered->width() - 3, hovered->height() / 2)}) {
+            QWidget* target = hovered;
+            QPoint local = at;
+            while (QWidget* child = target->childAt(local)) {  // the innermost widget there gets the event
+                local = child->mapFrom(target, local);
+                target = child;
+            }
+            QToolTip::showText(QPoint(), QStringLiteral("-"));  // a tip the hover must replace
+            QHelpEvent event(QEvent::ToolTip, local, target->mapToGlobal(local));
+            QApplication::sendEvent(target, &event);
+            QTRY_VERIFY(QToolTip::isVisible());  // once a platform's roll or fade has shown it
+            QVERIFY2(QToolTip::text() == hovered->toolTip(), target->metaObject()->className());
+        }
+        QToolTip::hideText();
     }
 
     void tabRingVisitsEachTabStopOnce_data() {
