@@ -162,8 +162,8 @@ lint() {
     echo "lint: clang-format and clang-tidy clean"
 }
 
-# The Linux driver that both cross builds compare their answers with: the
-# host build's, built once in build/.
+# The driver every cross build compares its answers with (its same_answers
+# test): the host build's, built in build/ and shared by the cross stages.
 reference_driver() {
     [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
     cmake --build build -j 2 --target axiscalc >&2
@@ -194,7 +194,7 @@ windows() {
     driver=$(reference_driver)
     cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DTALVERO_BUILD_BENCH=OFF \
-        -DCMAKE_PREFIX_PATH="$(cmake/build-qt-windows.sh --prefix)" -DTALVERO_LINUX_DRIVER="$driver" "$@"
+        -DCMAKE_PREFIX_PATH="$(cmake/build-qt-windows.sh --prefix)" -DTALVERO_REFERENCE_DRIVER="$driver" "$@"
     cmake --build build-win -j 2
     ctest --test-dir build-win --output-on-failure -j 2
 }
@@ -209,10 +209,8 @@ arm64() {
     sysroot=$(cmake/arm64-sysroot.sh)
     driver=$(reference_driver)
     configure_and_build build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-        -DTALVERO_SYSROOT="$sysroot" -DTALVERO_HOST_AXISCALC="$driver" -DTALVERO_BUILD_BENCH=OFF
-    # Emulated, a monkey event takes 0.03 to 0.13 s: the default 20000
-    # would take most of the stage, 500 take a minute at most.
-    TALVERO_MONKEY_EVENTS=500 ctest --test-dir build-arm64 --output-on-failure -j 2
+        -DTALVERO_SYSROOT="$sysroot" -DTALVERO_REFERENCE_DRIVER="$driver" -DTALVERO_BUILD_BENCH=OFF
+    ctest --test-dir build-arm64 --output-on-failure -j 2
     cpack --config build-arm64/CPackConfig.cmake -G DEB -B build-arm64
     dpkg-deb -I build-arm64/talvero_1.0.0.0_arm64.deb
 }

@@ -1,8 +1,6 @@
-# Windows (mingw-w64 cross build), part 2, after the targets: what makes the
-# executables Windows programs, the portable zip and the installer, and the
-# tests that only make sense there.
-
-set(TALVERO_WIN_DIR ${CMAKE_SOURCE_DIR}/desktop/windows)
+# Windows (mingw-w64 cross build), after the targets (windows.cmake defers
+# it to the end of the top-level CMakeLists.txt): what makes the executables
+# Windows programs, the portable zip and the installer.
 
 # The driver: bytes in, bytes out, as on Linux.
 target_sources(axiscalc PRIVATE ${CMAKE_SOURCE_DIR}/platform/win/binary_stdio.cpp)
@@ -21,7 +19,6 @@ if(TALVERO_BUILD_UI)
   endif()
 
   # The portable folder: the two programs, the DLLs and plugins they load.
-  set(TALVERO_PACKAGE talvero-${PROJECT_VERSION}-win64)
   set(TALVERO_STAGE ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE})
   set(TALVERO_QT_FILES
       bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll plugins/platforms/qwindows.dll
@@ -39,8 +36,4 @@ if(TALVERO_BUILD_UI)
     VERBATIM)
   add_custom_target(windows_packages ALL DEPENDS ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE}.zip
                                                  ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE}-setup.exe)
-endif()
-
-if(TALVERO_BUILD_TESTS)
-  add_subdirectory(${CMAKE_SOURCE_DIR}/tests/windows ${CMAKE_BINARY_DIR}/tests/windows)
 endif()

@@ -1,11 +1,12 @@
-# Windows (mingw-w64 cross build), part 1, before the targets: the
-# dependencies that have no Windows package here, and wine as the way every
-# test program runs. Expects the Qt for Windows prefix in CMAKE_PREFIX_PATH
-# (cmake/build-qt-windows.sh prints it).
+# Windows (mingw-w64 cross build), before the targets: the dependencies
+# that have no Windows package here, and wine as the way every test program
+# runs; windows-program.cmake follows the targets. Expects the Qt for
+# Windows prefix in CMAKE_PREFIX_PATH (cmake/build-qt-windows.sh prints it).
 
-set(QT_HOST_PATH /usr CACHE PATH "Qt host tools (moc, rcc, uic) of the same Qt release")
-set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "CMake packages of the Qt host tools")
 list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
+set(TALVERO_WIN_DIR ${CMAKE_SOURCE_DIR}/desktop/windows)
+set(TALVERO_PACKAGE talvero-${PROJECT_VERSION}-win64)
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL include ${CMAKE_CURRENT_LIST_DIR}/windows-program.cmake)
 
 set(TALVERO_WIN_DEPS ${CMAKE_BINARY_DIR}/windows-deps)
 
@@ -78,6 +79,8 @@ set(TALVERO_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(TALVERO_WINE_RUN ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/windows/wine_run.py --prefix
                      ${TALVERO_WINE_PREFIX} --dlls ${TALVERO_WINE_DLL_PATH} --)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${TALVERO_WINE_RUN})
+# wine runs the programs at native speed: the monkey test's own count.
+set(TALVERO_EMULATED_MONKEY_EVENTS "" CACHE STRING "Monkey test events through the emulator (empty: the test's own)")
 # Created by the build, so that no test pays the first start (about 10 s).
 add_custom_command(OUTPUT ${TALVERO_WINE_PREFIX}/system.reg
                    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/windows/wine_run.py --prefix ${TALVERO_WINE_PREFIX}
