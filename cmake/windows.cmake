@@ -19,19 +19,17 @@ if(NOT EXISTS ${TALVERO_WIN_DEPS}/include/nlohmann)
 endif()
 set(nlohmann_json_DIR ${TALVERO_WIN_DEPS}/share/cmake/nlohmann_json CACHE PATH "" FORCE)
 
-# GoogleTest from Debian's sources, built once per build tree (under a minute).
-if(TALVERO_BUILD_TESTS AND NOT EXISTS ${TALVERO_WIN_DEPS}/lib/cmake/GTest/GTestConfig.cmake)
-  message(STATUS "Building GoogleTest for Windows")
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -S /usr/src/googletest -B ${TALVERO_WIN_DEPS}/googletest-build -G Ninja
-            -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DCMAKE_BUILD_TYPE=Release
-            -DCMAKE_INSTALL_PREFIX=${TALVERO_WIN_DEPS} -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF
-    COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET)
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${TALVERO_WIN_DEPS}/googletest-build -j 2 --target install
-                  COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET)
-endif()
 list(APPEND CMAKE_PREFIX_PATH ${TALVERO_WIN_DEPS})
 list(APPEND CMAKE_FIND_ROOT_PATH ${TALVERO_WIN_DEPS})
+
+# GoogleTest from Debian's sources (package googletest), built with the
+# tests as part of this build.
+if(TALVERO_BUILD_TESTS)
+  set(BUILD_GMOCK OFF CACHE BOOL "")
+  set(INSTALL_GTEST OFF CACHE BOOL "")
+  set(gtest_disable_pthreads OFF CACHE BOOL "")
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+endif()
 
 # The DLLs a program of this build loads: Qt's and the compiler's run time.
 set(TALVERO_WINE_DLL_DIRS)
