@@ -13,13 +13,8 @@ import subprocess
 import sys
 import tempfile
 
-failures = []
-
-
-def check(what, ok, detail=""):
-    print(("ok   " if ok else "FAIL ") + what + (f": {detail}" if detail and not ok else ""))
-    if not ok:
-        failures.append(what)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checks import check, exit_status, failures  # noqa: E402
 
 
 def run(*cmd, **kw):
@@ -66,8 +61,7 @@ def main(build_dir, sysroot, arch):
                 packages = {m.split(":")[0] for m in re.findall(r"^(\S+?): /", owner, re.M)}
                 check(f"{soname} comes from a sysroot package", bool(packages), owner)
                 check(f"{soname}: Depends names {', '.join(sorted(packages))}", bool(packages & depends), depends_field)
-    print(f"package: {'FAILED' if failures else 'all checks passed'}")
-    return 1 if failures else 0
+    return exit_status()
 
 
 if __name__ == "__main__":

@@ -16,6 +16,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checks import check, exit_status, failures  # noqa: E402
 from session import Session, X11  # noqa: E402
 
 SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -49,15 +51,6 @@ DRIVER_LINE = (
     '"belt": 0, "beltText": "HTD-3M", "teeth": "16"}\n'
 )
 DRIVER_ANSWER = '{"memo1":["33.333 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 48.000"]}\n'
-
-failures = []
-passes = []
-
-
-def check(what, ok, detail=""):
-    print(("ok   " if ok else "FAIL ") + what + (f": {detail}" if detail and not ok else ""))
-    (passes if ok else failures).append(what)
-
 
 def run(*cmd, **kw):
     return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, **kw)
@@ -133,8 +126,7 @@ def main(build_dir):
             x.close_window(window)
             check("installed program ends when closed", app.wait(timeout=10) == 0)
 
-    print(f"{len(passes)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return exit_status()
 
 
 def check_license(root):

@@ -7,12 +7,14 @@ driver a console program.
 """
 
 import argparse
+import os
 import struct
 import sys
 
 import pefile
 
-from checks import check, exit_status
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checks import check, exit_status  # noqa: E402
 
 GUI, CONSOLE = 2, 3
 VERSION = "1.0.0.0"
@@ -47,26 +49,26 @@ def main():
     args = parser.parse_args()
 
     program = pefile.PE(args.program)
-    check(program.OPTIONAL_HEADER.Subsystem == GUI, "Talvero.exe is a GUI program (no console window)")
-    check(program.FILE_HEADER.Machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"], "Talvero.exe is x86-64")
+    check("Talvero.exe is a GUI program (no console window)", program.OPTIONAL_HEADER.Subsystem == GUI)
+    check("Talvero.exe is x86-64", program.FILE_HEADER.Machine == pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"])
 
     groups = resources(program, pefile.RESOURCE_TYPE["RT_GROUP_ICON"])
     with open(args.icon, "rb") as f:
         wanted = icon_sizes(f.read(), 16)
     # Explorer and the task bar take the first icon group.
-    check(bool(groups) and icon_sizes(groups[0][1], 14) == wanted,
-          f"main icon with the sizes {wanted}: {[icon_sizes(g, 14) for _, g in groups]}")
+    check(f"main icon with the sizes {wanted}: {[icon_sizes(g, 14) for _, g in groups]}",
+          bool(groups) and icon_sizes(groups[0][1], 14) == wanted)
 
     manifests = resources(program, pefile.RESOURCE_TYPE["RT_MANIFEST"])
     manifest = manifests[0][1].decode("utf-8") if manifests else ""
-    check(manifests and manifests[0][0] == 1, "manifest is resource 1 (the program's own)")
-    check('name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' in manifest, "manifest: common controls 6")
-    check('level="asInvoker"' in manifest, "manifest: the invoking user's rights")
+    check("manifest is resource 1 (the program's own)", manifests and manifests[0][0] == 1)
+    check("manifest: common controls 6", 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' in manifest)
+    check("manifest: the invoking user's rights", 'level="asInvoker"' in manifest)
 
     fixed = program.VS_FIXEDFILEINFO[0] if hasattr(program, "VS_FIXEDFILEINFO") else None
     as_text = lambda ms, ls: f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"  # noqa: E731
-    check(fixed is not None and as_text(fixed.FileVersionMS, fixed.FileVersionLS) == VERSION, "file version")
-    check(fixed is not None and as_text(fixed.ProductVersionMS, fixed.ProductVersionLS) == VERSION, "product version")
+    check("file version", fixed is not None and as_text(fixed.FileVersionMS, fixed.FileVersionLS) == VERSION)
+    check("product version", fixed is not None and as_text(fixed.ProductVersionMS, fixed.ProductVersionLS) == VERSION)
     strings, translations = {}, []
     for info in getattr(program, "FileInfo", []):
         for block in info:
@@ -76,14 +78,14 @@ def main():
             if block.Key == b"VarFileInfo":
                 for var in block.Var:
                     translations += list(var.entry.values())
-    check(list(strings) == [b"040904E4"], f"string table US English, code page 1252: {list(strings)}")
+    check(f"string table US English, code page 1252: {list(strings)}", list(strings) == [b"040904E4"])
     table = strings.get(b"040904E4", {})
-    check(table.get("FileVersion") == VERSION and table.get("ProductVersion") == VERSION,
-          f"version strings {table}")
-    check(translations == ["0x0409 0x04e4"], f"translation {translations}")
+    check(f"version strings {table}",
+          table.get("FileVersion") == VERSION and table.get("ProductVersion") == VERSION)
+    check(f"translation {translations}", translations == ["0x0409 0x04e4"])
 
     driver = pefile.PE(args.driver)
-    check(driver.OPTIONAL_HEADER.Subsystem == CONSOLE, "talvero-axiscalc.exe is a console program")
+    check("talvero-axiscalc.exe is a console program", driver.OPTIONAL_HEADER.Subsystem == CONSOLE)
 
     return exit_status()
 
