@@ -162,6 +162,11 @@ lint() {
     echo "lint: clang-format and clang-tidy clean"
 }
 
+# project_version BUILD_DIR: the version the build's CMakeLists.txt gives.
+project_version() {
+    sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt"
+}
+
 # The driver every cross build compares its answers with (its same_answers
 # test): the host build's, built in build/ and shared by the cross stages.
 reference_driver() {
@@ -212,7 +217,7 @@ arm64() {
         -DTALVERO_SYSROOT="$sysroot" -DTALVERO_REFERENCE_DRIVER="$driver" -DTALVERO_BUILD_BENCH=OFF
     ctest --test-dir build-arm64 --output-on-failure -j 2
     cpack --config build-arm64/CPackConfig.cmake -G DEB -B build-arm64
-    dpkg-deb -I build-arm64/talvero_1.0.0.0_arm64.deb
+    dpkg-deb -I "build-arm64/talvero_$(project_version build-arm64)_arm64.deb"
 }
 
 # Debian 13 (trixie): the whole suite built and run in a cached trixie root

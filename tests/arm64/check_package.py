@@ -4,7 +4,7 @@ named and marked for its architecture, and its Depends name the package of
 every shared library its programs load (readelf NEEDED, looked up in the
 sysroot's package database), besides the font the window is laid out for.
 
-Usage: check_package.py BUILD_DIR SYSROOT DEB_ARCH
+Usage: check_package.py BUILD_DIR SYSROOT DEB_ARCH VERSION
 """
 
 import os
@@ -31,11 +31,11 @@ def elf_files(root):
                         yield path
 
 
-def main(build_dir, sysroot, arch):
+def main(build_dir, sysroot, arch, version):
     with tempfile.TemporaryDirectory(prefix="talvero-cross-deb-") as scratch:
         made = run("cpack", "--config", os.path.join(build_dir, "CPackConfig.cmake"), "-G", "DEB", "-B", scratch)
         check("cpack builds the package", made.returncode == 0, made.stdout[-3000:])
-        deb = os.path.join(scratch, f"talvero_1.0.0.0_{arch}.deb")
+        deb = os.path.join(scratch, f"talvero_{version}_{arch}.deb")
         check("package file name", os.path.exists(deb), str(os.listdir(scratch)))
         if failures:
             return 1
@@ -65,6 +65,6 @@ def main(build_dir, sysroot, arch):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
     sys.exit(main(*sys.argv[1:]))

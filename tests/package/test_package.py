@@ -5,7 +5,7 @@ its dependencies right, the license id the same everywhere, the batch
 driver answering, and the unpacked program opening its window on a private
 X server.
 
-Usage: test_package.py BUILD_DIR
+Usage: test_package.py BUILD_DIR VERSION
 """
 
 import os
@@ -56,19 +56,19 @@ def run(*cmd, **kw):
     return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, **kw)
 
 
-def main(build_dir):
+def main(build_dir, version):
     with tempfile.TemporaryDirectory(prefix="talvero-deb-") as scratch:
         made = run("cpack", "--config", os.path.join(build_dir, "CPackConfig.cmake"), "-G", "DEB", "-B", scratch)
         check("cpack builds the package", made.returncode == 0, made.stdout[-2000:])
         arch = run("dpkg", "--print-architecture").stdout.strip()
-        deb = os.path.join(scratch, f"talvero_1.0.0.0_{arch}.deb")
+        deb = os.path.join(scratch, f"talvero_{version}_{arch}.deb")
         check("package file name", os.path.exists(deb), str(os.listdir(scratch)))
         if failures:
             return 1
 
         fields = {f: run("dpkg-deb", "-f", deb, f).stdout.strip() for f in ("Package", "Version", "Depends")}
         check("package name", fields["Package"] == "talvero", fields["Package"])
-        check("version 1.0.0.0", fields["Version"] == "1.0.0.0", fields["Version"])
+        check(f"version {version}", fields["Version"] == version, fields["Version"])
         depends = [d.split()[0] for d in fields["Depends"].split(", ")]
         for needed in ("fonts-wine", "libqt6widgets6", "libqt6gui6", "libc6"):
             check(f"depends on {needed}", needed in depends, fields["Depends"])
@@ -107,7 +107,7 @@ def main(build_dir):
         check("desktop entry valid", desktop.returncode == 0 and desktop.stdout.strip() == "", desktop.stdout)
         meta = run("appstreamcli", "validate", "--no-net", os.path.join(root, EXPECTED[2]))
         check("metainfo valid", meta.returncode == 0, meta.stdout)
-        check("metainfo release 1.0.0.0", 'version="1.0.0.0"' in open(os.path.join(root, EXPECTED[2])).read())
+        check(f"metainfo release {version}", f'version="{version}"' in open(os.path.join(root, EXPECTED[2])).read())
 
         with Session(os.path.join(root, EXPECTED[0])) as session, X11(session.env["DISPLAY"]) as x:
             x.watch_top_level_maps()
@@ -155,4 +155,6 @@ def check_license(root):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    sys.exit(main(*sys.argv[1:]))

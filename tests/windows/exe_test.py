@@ -3,7 +3,7 @@
 window is a GUI program with its icon, manifest and version record, the
 driver a console program.
 
-  exe_test.py --program Talvero.exe --driver talvero-axiscalc.exe --icon talvero.ico
+  exe_test.py --program Talvero.exe --driver talvero-axiscalc.exe --icon talvero.ico --version 1.2.3.4
 """
 
 import argparse
@@ -17,7 +17,6 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from checks import check, exit_status  # noqa: E402
 
 GUI, CONSOLE = 2, 3
-VERSION = "1.0.0.0"
 
 def resources(pe, kind):
     """(name or id, bytes) of each resource of one kind."""
@@ -46,7 +45,9 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--driver", required=True)
     parser.add_argument("--icon", required=True)
+    parser.add_argument("--version", required=True)
     args = parser.parse_args()
+    version = args.version
 
     program = pefile.PE(args.program)
     check("Talvero.exe is a GUI program (no console window)", program.OPTIONAL_HEADER.Subsystem == GUI)
@@ -64,11 +65,12 @@ def main():
     check("manifest is resource 1 (the program's own)", manifests and manifests[0][0] == 1)
     check("manifest: common controls 6", 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' in manifest)
     check("manifest: the invoking user's rights", 'level="asInvoker"' in manifest)
+    check(f"manifest: version {version}", f'name="org.talvero.Talvero" version="{version}"' in manifest)
 
     fixed = program.VS_FIXEDFILEINFO[0] if hasattr(program, "VS_FIXEDFILEINFO") else None
     as_text = lambda ms, ls: f"{ms >> 16}.{ms & 0xFFFF}.{ls >> 16}.{ls & 0xFFFF}"  # noqa: E731
-    check("file version", fixed is not None and as_text(fixed.FileVersionMS, fixed.FileVersionLS) == VERSION)
-    check("product version", fixed is not None and as_text(fixed.ProductVersionMS, fixed.ProductVersionLS) == VERSION)
+    check("file version", fixed is not None and as_text(fixed.FileVersionMS, fixed.FileVersionLS) == version)
+    check("product version", fixed is not None and as_text(fixed.ProductVersionMS, fixed.ProductVersionLS) == version)
     strings, translations = {}, []
     for info in getattr(program, "FileInfo", []):
         for block in info:
@@ -81,7 +83,7 @@ def main():
     check(f"string table US English, code page 1252: {list(strings)}", list(strings) == [b"040904E4"])
     table = strings.get(b"040904E4", {})
     check(f"version strings {table}",
-          table.get("FileVersion") == VERSION and table.get("ProductVersion") == VERSION)
+          table.get("FileVersion") == version and table.get("ProductVersion") == version)
     check(f"translation {translations}", translations == ["0x0409 0x04e4"])
 
     driver = pefile.PE(args.driver)

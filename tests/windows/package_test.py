@@ -7,7 +7,7 @@ The installer: a silent install puts the programs, the Start-menu entry and
 the uninstall record in place, the installed driver answers, the installed
 window opens, and a silent uninstall leaves nothing of it.
 
-  package_test.py --zip talvero-<version>-win64.zip --setup talvero-<version>-win64-setup.exe
+  package_test.py --zip talvero-<version>-win64.zip --setup talvero-<version>-win64-setup.exe --version <version>
 """
 
 import argparse
@@ -89,6 +89,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zip", required=True)
     parser.add_argument("--setup", required=True)
+    parser.add_argument("--version", required=True)
     args = parser.parse_args()
 
     prefix = tempfile.mkdtemp(prefix="talvero-install-")
@@ -111,7 +112,7 @@ def main():
         check("Start-menu entry", os.path.isfile(menu))
         record = registry_section(prefix, KEY) or {}
         check(f"uninstall record DisplayName {record.get('DisplayName')}", record.get("DisplayName") == '"Talvero"')
-        check(f"DisplayVersion {record.get('DisplayVersion')}", record.get("DisplayVersion") == '"1.0.0.0"')
+        check(f"DisplayVersion {record.get('DisplayVersion')}", record.get("DisplayVersion") == f'"{args.version}"')
         check(f"Publisher {record.get('Publisher')}", bool(record.get("Publisher", "").strip('"')))
         size_kb = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(inst) for f in fs) // 1024
         estimated = int(record.get("EstimatedSize", "dword:0").split(":")[1], 16)
