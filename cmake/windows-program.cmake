@@ -20,19 +20,32 @@ if(TALVERO_BUILD_UI)
   endif()
 
   # The portable folder: the two programs, the DLLs and plugins they load.
-  set(TALVERO_STAGE ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE})
   set(TALVERO_QT_FILES
       bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll plugins/platforms/qwindows.dll
       plugins/styles/qwindowsvistastyle.dll)
+  # What goes into them, for windows-package.cmake (and the reproducibility
+  # test, which runs it again on copies of this build tree).
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/windows-package-args.cmake CONTENT "\
+set(QT_PREFIX [[${TALVERO_QT_PREFIX}]])
+set(QT_FILES [[${TALVERO_QT_FILES}]])
+set(RUNTIME_DLLS [[${TALVERO_RUNTIME_DLLS}]])
+set(TRANSLATIONS [[${TALVERO_QT_GERMAN}]])
+set(FONTS [[${TALVERO_TAHOMA_METRIC_FONT}]])
+set(PROGRAMS [[$<TARGET_FILE:Talvero>;$<TARGET_FILE:axiscalc>]])
+set(STRIP [[${CMAKE_STRIP}]])
+set(VERSION [[${PROJECT_VERSION}]])
+set(NSI [[${TALVERO_WIN_DIR}/talvero.nsi]])
+set(PACKAGE [[${TALVERO_PACKAGE}]])
+set(SOURCE_DIR [[${CMAKE_SOURCE_DIR}]])
+")
+  string(REPLACE "{build}" ${CMAKE_BINARY_DIR} package_step "${TALVERO_PACKAGE_STEP}")
+  string(REPLACE "{out}" ${CMAKE_BINARY_DIR} package_step "${package_step}")
   add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE}.zip ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE}-setup.exe
-    COMMAND ${CMAKE_COMMAND} -DSTAGE=${TALVERO_STAGE} -DQT_PREFIX=${TALVERO_QT_PREFIX}
-            "-DQT_FILES=${TALVERO_QT_FILES}" "-DRUNTIME_DLLS=${TALVERO_RUNTIME_DLLS}"
-            -DTRANSLATIONS=${TALVERO_QT_GERMAN} -DFONTS=${TALVERO_TAHOMA_METRIC_FONT}
-            "-DPROGRAMS=$<TARGET_FILE:Talvero>;$<TARGET_FILE:axiscalc>" -DSTRIP=${CMAKE_STRIP}
-            -DVERSION=${PROJECT_VERSION} -DNSI=${TALVERO_WIN_DIR}/talvero.nsi -DOUT=${CMAKE_BINARY_DIR}
-            -DPACKAGE=${TALVERO_PACKAGE} -P ${CMAKE_SOURCE_DIR}/cmake/windows-package.cmake
+           ${CMAKE_BINARY_DIR}/SHA256SUMS
+    COMMAND ${package_step}
     DEPENDS Talvero axiscalc ${TALVERO_WIN_DIR}/talvero.nsi ${CMAKE_SOURCE_DIR}/cmake/windows-package.cmake
+            ${CMAKE_SOURCE_DIR}/cmake/artifacts.cmake ${CMAKE_BINARY_DIR}/windows-package-args.cmake
     COMMENT "Portable zip and installer"
     VERBATIM)
   add_custom_target(windows_packages ALL DEPENDS ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE}.zip

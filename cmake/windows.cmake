@@ -6,6 +6,10 @@
 list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
 set(TALVERO_WIN_DIR ${CMAKE_SOURCE_DIR}/desktop/windows)
 set(TALVERO_PACKAGE talvero-${PROJECT_VERSION}-win64)
+# The packaging step, the zip and the installer from the build tree {build}
+# into {out} (windows-program.cmake; the reproducibility test runs it too).
+set(TALVERO_PACKAGE_STEP ${CMAKE_COMMAND} -DARGS={build}/windows-package-args.cmake -DOUT={out}
+                         -P ${CMAKE_SOURCE_DIR}/cmake/windows-package.cmake)
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL include ${CMAKE_CURRENT_LIST_DIR}/windows-program.cmake)
 
 set(TALVERO_WIN_DEPS ${CMAKE_BINARY_DIR}/windows-deps)
@@ -56,7 +60,12 @@ if(TALVERO_BUILD_UI)
        "[Paths]\nPrefix = Z:${TALVERO_QT_PREFIX}\nTranslations = Z:${CMAKE_BINARY_DIR}/translations\n")
 endif()
 set(TALVERO_RUNTIME_DLLS)
-foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+set(TALVERO_RUNTIME_DLL_NAMES libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+# The stack protector's __stack_chk_fail (see talvero_hardening()).
+if(TALVERO_CXX_HAS_fstack_protector_strong)
+  list(APPEND TALVERO_RUNTIME_DLL_NAMES libssp-0.dll)
+endif()
+foreach(dll IN LISTS TALVERO_RUNTIME_DLL_NAMES)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll} OUTPUT_VARIABLE path
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   file(REAL_PATH ${path} path)

@@ -2,7 +2,9 @@
 """The cross-built Debian package: built by CPack into a scratch folder,
 named and marked for its architecture, and its Depends name the package of
 every shared library its programs load (readelf NEEDED, looked up in the
-sysroot's package database), besides the font the window is laid out for.
+sysroot's package database), besides the font the window is laid out for;
+both programs are hardened as Debian's own (hardening-check; see
+tests/package/hardening.py).
 
 Usage: check_package.py BUILD_DIR SYSROOT DEB_ARCH VERSION
 """
@@ -14,7 +16,9 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "package"))
 from checks import check, exit_status, failures  # noqa: E402
+from hardening import check_hardening  # noqa: E402
 
 
 def run(*cmd, **kw):
@@ -61,6 +65,8 @@ def main(build_dir, sysroot, arch, version):
                 packages = {m.split(":")[0] for m in re.findall(r"^(\S+?): /", owner, re.M)}
                 check(f"{soname} comes from a sysroot package", bool(packages), owner)
                 check(f"{soname}: Depends names {', '.join(sorted(packages))}", bool(packages & depends), depends_field)
+            name = os.path.basename(binary)
+            check_hardening(binary, name, os.path.join(build_dir, "bin", name), x86_64=False)
     return exit_status()
 
 

@@ -65,10 +65,11 @@ inside() {
         in_root python3 /src/tests/debian13/window_once.py /usr/bin/Talvero
 }
 
-# in_root COMMAND...: runs a command in the root with a clean environment.
+# in_root COMMAND...: runs a command in the root with a clean environment
+# (but for the sources' date: the copy of the sources there has no git).
 in_root() {
     chroot "$work/root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/usr/sbin:/bin:/sbin HOME=/root \
-        LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
+        LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH} "$@"
 }
 
 build_in_root() {

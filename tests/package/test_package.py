@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """The Debian package: built by CPack, lintian-clean, unpacked into a
 scratch root, its files where a desktop and man look for them and valid,
-its dependencies right, the license id the same everywhere, the batch
-driver answering, and the unpacked program opening its window on a private
+its dependencies right, both programs hardened as Debian's own
+(hardening-check), the license id the same everywhere, the batch driver
+answering, and the unpacked program opening its window on a private
 X server.
 
 Usage: test_package.py BUILD_DIR VERSION
@@ -18,6 +19,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from checks import check, exit_status, failures  # noqa: E402
+from hardening import check_hardening  # noqa: E402
 from session import Session, X11  # noqa: E402
 
 SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -99,6 +101,9 @@ def main(build_dir, version):
             shown = run("man", "-l", os.path.join(root, f"usr/share/man/man1/{page}.1.gz"))
             named = re.search(rf"^NAME\n\s+{page} \S ", shown.stdout, re.MULTILINE)
             check(f"man page {page}(1) names its program", named is not None, shown.stdout[:300])
+        for program in (EXPECTED[0], DRIVER):
+            name = os.path.basename(program)
+            check_hardening(os.path.join(root, program), name, os.path.join(build_dir, "bin", name))
         driver = run(os.path.join(root, DRIVER), input=DRIVER_LINE)
         answered = driver.returncode == 0 and driver.stdout == DRIVER_ANSWER
         check("installed batch driver answers", answered, driver.stdout)

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """What Windows reads from the two executables before either runs: the
 window is a GUI program with its icon, manifest and version record, the
-driver a console program.
+driver a console program; both are hardened as Windows expects of a modern
+program (ASLR with high entropy, DEP, the stack protector from mingw's
+libssp, no section both writable and executable) and carry no link time.
 
   exe_test.py --program Talvero.exe --driver talvero-axiscalc.exe --icon talvero.ico --version 1.2.3.4
 """
@@ -17,6 +19,16 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from checks import check, exit_status  # noqa: E402
 
 GUI, CONSOLE = 2, 3
+# fmt: off
+HARDENING = [
+    # DllCharacteristics flag,                    what it is
+    ("IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE",    "ASLR (dynamic base)"),
+    ("IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA", "high-entropy ASLR"),
+    ("IMAGE_DLLCHARACTERISTICS_NX_COMPAT",       "DEP (NX compatible)"),
+]
+# fmt: on
+WRITE_AND_EXECUTE = (pefile.SECTION_CHARACTERISTICS["IMAGE_SCN_MEM_WRITE"] |
+                     pefile.SECTION_CHARACTERISTICS["IMAGE_SCN_MEM_EXECUTE"])
 
 def resources(pe, kind):
     """(name or id, bytes) of each resource of one kind."""
@@ -38,6 +50,22 @@ def icon_sizes(directory, entry_size):
     16 bytes) or an icon group resource's (14 bytes); 0 stands for 256."""
     count = struct.unpack_from("<H", directory, 4)[0]
     return sorted((directory[6 + entry_size * i] or 256) for i in range(count))
+
+
+def check_hardened(pe, name):
+    flags = pe.OPTIONAL_HEADER.DllCharacteristics
+    for flag, what in HARDENING:
+        check(f"{name}: {what}", bool(flags & pefile.DLL_CHARACTERISTICS[flag]))
+    # Without its relocations the loader cannot move it, whatever the flags say.
+    stripped = pe.FILE_HEADER.Characteristics & pefile.IMAGE_CHARACTERISTICS["IMAGE_FILE_RELOCS_STRIPPED"]
+    check(f"{name}: relocations kept", not stripped and any(s.Name.rstrip(b"\0") == b".reloc" for s in pe.sections))
+    imports = {(entry.dll.decode().lower(), i.name.decode()) for entry in getattr(pe, "DIRECTORY_ENTRY_IMPORT", [])
+               for i in entry.imports if i.name}
+    check(f"{name}: stack protector (__stack_chk_fail from libssp-0.dll)",
+          ("libssp-0.dll", "__stack_chk_fail") in imports)
+    both = [s.Name.rstrip(b"\0").decode() for s in pe.sections if s.Characteristics & WRITE_AND_EXECUTE == WRITE_AND_EXECUTE]
+    check(f"{name}: no section writable and executable", not both, both)
+    check(f"{name}: no link time in the header", pe.FILE_HEADER.TimeDateStamp == 0, hex(pe.FILE_HEADER.TimeDateStamp))
 
 
 def main():
@@ -88,6 +116,8 @@ def main():
 
     driver = pefile.PE(args.driver)
     check("talvero-axiscalc.exe is a console program", driver.OPTIONAL_HEADER.Subsystem == CONSOLE)
+    check_hardened(program, "Talvero.exe")
+    check_hardened(driver, "talvero-axiscalc.exe")
 
     return exit_status()
 
