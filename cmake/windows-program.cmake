@@ -6,7 +6,6 @@
 target_sources(axiscalc PRIVATE ${CMAKE_SOURCE_DIR}/platform/win/binary_stdio.cpp)
 
 if(TALVERO_BUILD_UI)
-  enable_language(RC)
   configure_file(${TALVERO_WIN_DIR}/talvero.rc.in ${CMAKE_CURRENT_BINARY_DIR}/talvero.rc @ONLY)
   configure_file(${TALVERO_WIN_DIR}/talvero.manifest.in ${CMAKE_CURRENT_BINARY_DIR}/talvero.manifest @ONLY)
   # A GUI program (no console window) with its icon, manifest and version record.

@@ -10,7 +10,10 @@ set(TALVERO_PACKAGE talvero-${PROJECT_VERSION}-win64)
 # into {out} (windows-program.cmake; the reproducibility test runs it too).
 set(TALVERO_PACKAGE_STEP ${CMAKE_COMMAND} -DARGS={build}/windows-package-args.cmake -DOUT={out}
                          -P ${CMAKE_SOURCE_DIR}/cmake/windows-package.cmake)
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL include ${CMAKE_CURRENT_LIST_DIR}/windows-program.cmake)
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL include ${CMAKE_SOURCE_DIR}/cmake/windows-program.cmake)
+if(TALVERO_BUILD_UI)
+  enable_language(RC)  # the window's resources; no language can be enabled in a deferred call
+endif()
 
 set(TALVERO_WIN_DEPS ${CMAKE_BINARY_DIR}/windows-deps)
 

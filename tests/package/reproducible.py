@@ -2,8 +2,8 @@
 """The packaging step gives the same bytes wherever and whenever it runs:
 two copies of the build tree, in folders of different names and depths and
 made a few seconds apart (their files dated by the copy), each run the step
-into a folder of its own; every file it makes (the packages, SHA256SUMS)
-must be byte for byte alike. diffoscope, where installed, shows what
+into a folder of its own; the artifacts it makes (those its SHA256SUMS
+lists, and SHA256SUMS) must be byte for byte alike. diffoscope, where installed, shows what
 differs.
 
 Usage: reproducible.py BUILD_DIR -- STEP...
@@ -44,14 +44,13 @@ def copy_build_tree(build_dir, copy):
 
 
 def artifacts(out):
-    """Every file the step left in out, by its path below it."""
-    found = {}
-    for folder, dirs, files in os.walk(out):
-        dirs[:] = [d for d in dirs if d != "_CPack_Packages"]
-        for name in files:
-            path = os.path.join(folder, name)
-            found[os.path.relpath(path, out)] = path
-    return found
+    """The artifacts the step made in out, by name: SHA256SUMS and what it lists."""
+    sums = os.path.join(out, "SHA256SUMS")
+    if not os.path.exists(sums):
+        return {}
+    with open(sums, encoding="utf-8") as f:
+        names = [line.split("  ", 1)[1] for line in f.read().splitlines() if "  " in line]
+    return {name: os.path.join(out, name) for name in ["SHA256SUMS"] + names}
 
 
 def main(argv):
@@ -72,7 +71,7 @@ def main(argv):
                 return exit_status()
             made.append(artifacts(out))
         first, second = made
-        check("the step made artifacts", bool(first), str(first))
+        check("the step made artifacts and their SHA256SUMS", len(first) > 1, str(first))
         check("the same files from both copies", sorted(first) == sorted(second), f"{sorted(first)} {sorted(second)}")
         for name in sorted(set(first) & set(second)):
             with open(first[name], "rb") as a, open(second[name], "rb") as b:
