@@ -17,6 +17,9 @@ information) decide instead:
 - fortified functions: "no, only unprotected functions found" when the
   program calls memcpy, memmove or memset only where the destination's
   size is not known when compiling, so that there is nothing to fortify.
+Debian 13's hardening-check also reports AArch64's branch protection (BTI
+and PAC, -mbranch-protection) for programs of every architecture: an
+x86-64 program has none to have.
 """
 
 import re
@@ -54,6 +57,9 @@ def check_hardening(path, name, unstripped, x86_64=True):
             verdict += f" (unprotected: {sorted(unprotected)})"
         elif feature == "Stack clash protection" and not ok:
             missing = compiled_with(unstripped, "-fstack-clash-protection")
+            ok, verdict = not missing, f"{verdict}; compile units without the option: {missing[:1]}"
+        elif feature == "Branch Protection" and not ok:
+            missing = [] if x86_64 else compiled_with(unstripped, "-mbranch-protection")
             ok, verdict = not missing, f"{verdict}; compile units without the option: {missing[:1]}"
         elif feature == "Control flow integrity" and not ok:
             missing = compiled_with(unstripped, "-fcf-protection") if x86_64 else []
