@@ -22,10 +22,12 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 from checks import check, exit_status  # noqa: E402
 
-# What no packaging step reads: objects, libraries, earlier packages, test
-# state, wine prefixes.
+# What no packaging step reads: objects, libraries, earlier packages, the
+# state of tests that may be running beside this one (Qt's runtime folder,
+# wine prefixes, screenshots).
 SKIP = shutil.ignore_patterns("CMakeFiles", "*.o", "*.obj", "*.a", "_CPack_Packages", "Testing", "wineprefix*",
-                              "*.deb", "*.zip", "*-setup.exe", "SHA256SUMS", "screenshots", "*_autogen")
+                              "xdg-runtime", "*.deb", "*.zip", "*-setup.exe", "SHA256SUMS", "screenshots",
+                              "*_autogen")
 
 
 def copy_build_tree(build_dir, copy):
