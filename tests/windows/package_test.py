@@ -7,7 +7,7 @@ The installer: a silent install puts the programs, the Start-menu entry and
 the uninstall record in place, the installed driver answers, the installed
 window opens, and a silent uninstall leaves nothing of it.
 
-  package_test.py --zip talvero-<version>-win64.zip --setup talvero-<version>-win64-setup.exe
+  package_test.py --zip talvero-<version>-win64.zip --setup talvero-<version>-win64-setup.exe --version <version>
 """
 
 import argparse
@@ -20,6 +20,7 @@ import tempfile
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import wine_run  # noqa: E402
 from checks import check, exit_status  # noqa: E402
 from xsession import XServer  # noqa: E402
@@ -55,19 +56,19 @@ def check_programs(folder, env, what):
     data = "".join(line + "\n" for line, _ in DRIVER_LINES).encode()
     out = subprocess.run([wine_run.WINE, os.path.join(folder, "talvero-axiscalc.exe")], input=data,
                          stdout=subprocess.PIPE, env=env, check=False).stdout
-    check(out.decode("utf-8", "replace") == "".join(a + "\n" for _, a in DRIVER_LINES), f"{what} driver answers")
+    check(f"{what} driver answers", out.decode("utf-8", "replace") == "".join(a + "\n" for _, a in DRIVER_LINES))
 
     with XServer() as x:
         window = subprocess.Popen([wine_run.WINE, os.path.join(folder, "Talvero.exe")], env=x.env(env),
                                   stdin=subprocess.DEVNULL)
-        check(x.wait_for_window("Talvero") is not None, f"{what} window mapped")
+        check(f"{what} window mapped", x.wait_for_window("Talvero") is not None)
         subprocess.run([wine_run.WINE, "taskkill", "/im", "Talvero.exe"], env=x.env(env), check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             window.wait(timeout=60)
         except subprocess.TimeoutExpired:
             window.kill()
-            check(False, f"{what} window closes on WM_CLOSE")
+            check(f"{what} window closes on WM_CLOSE", False)
         subprocess.run([wine_run.WINESERVER, "-w"], env=env, check=False)
 
 
@@ -78,9 +79,9 @@ def check_portable(archive, scratch, env):
         names = z.namelist()
         z.extractall(folder)
     top = {n.split("/", 1)[0] for n in names}
-    check(len(top) == 1, f"zip holds one folder ({sorted(top)})")
+    check(f"zip holds one folder ({sorted(top)})", len(top) == 1)
     extra = [n for n in names if not n.endswith(("/", ".exe", ".dll", ".qm", ".ttf"))]
-    check(not extra, f"zip holds only programs, DLLs, translations and the font (also: {extra})")
+    check(f"zip holds only programs, DLLs, translations and the font (also: {extra})", not extra)
     check_programs(os.path.join(folder, top.pop()), env, "portable")
 
 
@@ -88,6 +89,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zip", required=True)
     parser.add_argument("--setup", required=True)
+    parser.add_argument("--version", required=True)
     args = parser.parse_args()
 
     prefix = tempfile.mkdtemp(prefix="talvero-install-")
@@ -106,16 +108,16 @@ def main():
                             "Talvero.lnk")
         for name in ("Talvero.exe", "talvero-axiscalc.exe", "uninstall.exe", "Qt6Widgets.dll",
                      os.path.join("platforms", "qwindows.dll")):
-            check(os.path.isfile(os.path.join(inst, name)), f"installed {name}")
-        check(os.path.isfile(menu), "Start-menu entry")
+            check(f"installed {name}", os.path.isfile(os.path.join(inst, name)))
+        check("Start-menu entry", os.path.isfile(menu))
         record = registry_section(prefix, KEY) or {}
-        check(record.get("DisplayName") == '"Talvero"', f"uninstall record DisplayName {record.get('DisplayName')}")
-        check(record.get("DisplayVersion") == '"1.0.0.0"', f"DisplayVersion {record.get('DisplayVersion')}")
-        check(bool(record.get("Publisher", "").strip('"')), f"Publisher {record.get('Publisher')}")
+        check(f"uninstall record DisplayName {record.get('DisplayName')}", record.get("DisplayName") == '"Talvero"')
+        check(f"DisplayVersion {record.get('DisplayVersion')}", record.get("DisplayVersion") == f'"{args.version}"')
+        check(f"Publisher {record.get('Publisher')}", bool(record.get("Publisher", "").strip('"')))
         size_kb = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(inst) for f in fs) // 1024
         estimated = int(record.get("EstimatedSize", "dword:0").split(":")[1], 16)
-        check(abs(estimated - size_kb) <= size_kb // 10 + 16, f"EstimatedSize {estimated} KB for {size_kb} KB")
-        check("uninstall.exe" in record.get("UninstallString", ""), "UninstallString")
+        check(f"EstimatedSize {estimated} KB for {size_kb} KB", abs(estimated - size_kb) <= size_kb // 10 + 16)
+        check("UninstallString", "uninstall.exe" in record.get("UninstallString", ""))
 
         # The installed programs, alone: no DLL path of the build tree.
         check_programs(inst, env, "installed")
@@ -124,9 +126,9 @@ def main():
         subprocess.run([wine_run.WINE, os.path.join(inst, "uninstall.exe"), "/S"], env=env, check=False)
         subprocess.run(wineserver, env=env, check=False)
         left = [os.path.join(d, f) for d, _, fs in os.walk(inst) for f in fs] if os.path.exists(inst) else []
-        check(not os.path.exists(inst), f"install folder removed (left: {left})")
-        check(not os.path.exists(menu), "Start-menu entry removed")
-        check(registry_section(prefix, KEY) is None, "uninstall record removed")
+        check(f"install folder removed (left: {left})", not os.path.exists(inst))
+        check("Start-menu entry removed", not os.path.exists(menu))
+        check("uninstall record removed", registry_section(prefix, KEY) is None)
     finally:
         subprocess.run([wine_run.WINESERVER, "-k"], env=env, check=False, stderr=subprocess.DEVNULL)
         shutil.rmtree(os.path.dirname(prefix), ignore_errors=True)
