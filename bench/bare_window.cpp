@@ -37,7 +37,7 @@ void label(QWidget* parent, int x, int y, int w, const char* text) {
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
-        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+        QFontDatabase::addApplicationFont(QStringLiteral(TALVERO_TAHOMA_METRIC_FONT));
     QWidget window;
     window.setWindowTitle(QStringLiteral("Bare"));
     QFont font(QStringLiteral("Tahoma"));
