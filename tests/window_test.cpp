@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -60,6 +62,16 @@ class WindowTest : public QObject {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mods);
     }
     void focusByTab(QWidget* w) { w->setFocus(Qt::TabFocusReason); }
+
+    // The context menu a right click on the control opens, or null.
+    QMenu* openContextMenu(const QString& control) const {
+        QWidget* target = form->findChild<QWidget*>(control);
+        if (auto* box = qobject_cast<Selector*>(target)) target = box->lineEdit();
+        if (auto* box = qobject_cast<ResultBox*>(target)) target = box->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &event);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
 
     // The width the style leaves a control's caption, and the width the
     // caption needs; {0, 0} for a control without one.
@@ -236,18 +248,57 @@ private slots:
     }
     void contextMenusAreGerman() {
         QFETCH(QString, control);
-        QWidget* target = form->findChild<QWidget*>(control);
-        if (auto* box = qobject_cast<Selector*>(target)) target = box->lineEdit();
-        if (auto* box = qobject_cast<ResultBox*>(target)) target = box->viewport();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(target, &event);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QMenu* menu = openContextMenu(control);
         QVERIFY(menu);
         QStringList shown;
         for (QAction* action : menu->actions())
             if (!action->isSeparator()) shown << action->text();
         menu->close();
         QTEST(shown, "entries");
+    }
+
+    // Every window and menu of the program shows the form's face, as the
+    // platform resolves it (where the platform's own default face is
+    // missing, Qt falls back to whatever it finds, a serif under wine).
+    void windowsAndMenusUseTheFormsFace_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("error box text") << "error box text";
+        QTest::newRow("error box button") << "error box button";
+        QTest::newRow("field's menu") << "Edit1";
+        QTest::newRow("selector's menu") << "ComboBox2";
+        QTest::newRow("result box's menu") << "Memo1";
+        QTest::newRow("tooltip") << "tooltip";
+    }
+    void windowsAndMenusUseTheFormsFace() {
+        QFETCH(QString, shown);
+        const QString face = QFontInfo(form->font()).family();
+        QCOMPARE(face, QStringLiteral("Tahoma"));
+        QString resolved;
+        if (shown.startsWith(QLatin1String("error box"))) {
+            talvero::ErrorBox box(QStringLiteral("'x' ist kein gültiger Integerwert."), QStringLiteral("Talvero"),
+                                  form);
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            const QWidget* part = shown.endsWith(QLatin1String("text"))
+                                      ? static_cast<QWidget*>(box.findChild<talvero::MessageView*>())
+                                      : box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            resolved = QFontInfo(part->font()).family();
+        } else if (shown == QLatin1String("tooltip")) {
+            QWidget* target = edit("Edit1");
+            QToolTip::showText(target->mapToGlobal(QPoint(5, 5)), target->toolTip(), target);
+            QWidget* tip = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+            QVERIFY(tip);
+            resolved = QFontInfo(tip->font()).family();
+            QToolTip::hideText();
+        } else {
+            QMenu* menu = openContextMenu(shown);
+            QVERIFY(menu);
+            resolved = QFontInfo(menu->font()).family();
+            menu->close();
+        }
+        QCOMPARE(resolved, face);
     }
 
     // Lines of text follow one another at the designed 13 px.
@@ -365,6 +416,56 @@ private slots:
             backward.prepend(focused());
         }
         QCOMPARE(backward, ring);
+    }
+
+    // A button reached by Tab draws its focus rectangle clear of its
+    // caption, with at least a pixel between them, as the button shows
+    // itself: the caption is what its text adds to the button, the focus
+    // rectangle what the focus adds to the button without text.
+    void focusRectangleClearsTheCaption_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("tabs");  // from the EstlCAM box
+        QTest::newRow("Rechnen") << "Button1" << 1;
+        QTest::newRow("ShapeOko X/Y") << "Button2" << 2;
+        QTest::newRow("ShapeOko Z") << "Button3" << 3;
+    }
+    void focusRectangleClearsTheCaption() {
+        QFETCH(QString, name);
+        QFETCH(int, tabs);
+        PushButton* target = button(qPrintable(name));
+        const QString caption = target->text();
+        const auto shown = [target](const QString& text) {
+            target->setText(text);
+            return target->grab().toImage();
+        };
+        const QImage captioned = shown(caption), bare = shown(QString());
+        memo("Memo2")->setFocus();
+        for (int i = 0; i < tabs; ++i) press(Qt::Key_Tab);
+        QCOMPARE(focused(), name);
+        const QImage focusedBare = shown(QString()), focusedCaptioned = shown(caption);
+        const QRect inside = bare.rect();
+        const auto onCaption = [&](int x, int y) {
+            return inside.contains(x, y) && (captioned.pixel(x, y) != bare.pixel(x, y) ||
+                                             focusedCaptioned.pixel(x, y) != focusedBare.pixel(x, y));
+        };
+        int focusPixels = 0;
+        for (int y = 0; y < bare.height(); ++y) {
+            for (int x = 0; x < bare.width(); ++x) {
+                if (focusedBare.pixel(x, y) == bare.pixel(x, y)) continue;
+                ++focusPixels;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        QVERIFY2(!onCaption(x + dx, y + dy),
+                                 qPrintable(QStringLiteral("focus drawn at %1,%2, the caption at %3,%4")
+                                                .arg(x)
+                                                .arg(y)
+                                                .arg(x + dx)
+                                                .arg(y + dy)));
+                    }
+                }
+            }
+        }
+        QVERIFY(focusPixels > target->width());  // a focus rectangle was drawn
     }
 
     void tabSelectsTheWholeEditText() {

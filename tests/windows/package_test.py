@@ -3,11 +3,14 @@
 
 The portable zip, unpacked into a folder of its own (as onto a USB stick):
 its driver answers and its window opens with nothing from the build tree.
-The installer: a silent install puts the programs, the Start-menu entry and
-the uninstall record in place, the installed driver answers, the installed
-window opens, and a silent uninstall leaves nothing of it.
+The installer: its pages speak German on a German Windows and English on
+another (a screenshot of the German first page is kept), a silent install
+puts the programs, the Start-menu entry and the uninstall record in place,
+the installed driver answers, the installed window opens, and a silent
+uninstall leaves nothing of it.
 
   package_test.py --zip talvero-<version>-win64.zip --setup talvero-<version>-win64-setup.exe --version <version>
+                  --shots DIR
 """
 
 import argparse
@@ -17,6 +20,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -36,6 +40,13 @@ DRIVER_LINES = [
      '{"memo1":["1280.000 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 1.250"]}'),
     (START.replace('"1.25"', '"1,25"'),
      '{"error":"\'1,25\' ist kein gültiger Gleitkommawert","cleared":false}'),
+]
+# Wine takes the system's language from LC_ALL where the host lacks that
+# locale. The first page's caption names the page in the installer's language.
+INSTALLER_LANGUAGES = [
+    # LC_ALL,       first page's caption,                        screenshot
+    ("de_DE.UTF-8", "Installation von Talvero: Zielverzeichnis", "installer-de.png"),
+    ("fr_FR.UTF-8", "Talvero Setup: Installation Folder",        None),
 ]
 # fmt: on
 
@@ -85,12 +96,29 @@ def check_portable(archive, scratch, env):
     check_programs(os.path.join(folder, top.pop()), env, "portable")
 
 
+def check_installer_pages(setup, env, shots):
+    """The installer's first page, by the system's language; nothing installed."""
+    with XServer() as x:
+        for lc_all, caption, shot in INSTALLER_LANGUAGES:
+            run_env = x.env(dict(env, LC_ALL=lc_all))
+            subprocess.Popen([wine_run.WINE, setup], env=run_env, stdin=subprocess.DEVNULL)
+            window = x.wait_for_window(caption, timeout=60)
+            check(f"installer under {lc_all}: first page captioned {caption!r}", window is not None)
+            if window and shot:
+                time.sleep(2)  # drawn
+                x.run("import", "-window", window, os.path.join(shots, shot), check=False)
+            subprocess.run([wine_run.WINESERVER, "-k"], env=env, check=False, stderr=subprocess.DEVNULL)
+            subprocess.run([wine_run.WINESERVER, "-w"], env=env, check=False)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zip", required=True)
     parser.add_argument("--setup", required=True)
     parser.add_argument("--version", required=True)
+    parser.add_argument("--shots", required=True)
     args = parser.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
 
     prefix = tempfile.mkdtemp(prefix="talvero-install-")
     env = wine_run.wine_env(os.path.join(prefix, "wine"), [])
@@ -99,6 +127,7 @@ def main():
     try:
         wine_run.ensure_prefix(prefix, env)
         check_portable(args.zip, os.path.dirname(prefix), env)
+        check_installer_pages(args.setup, env, args.shots)
 
         subprocess.run([wine_run.WINE, args.setup, "/S"], env=env, check=False)
         subprocess.run(wineserver, env=env, check=False)  # all done, registry saved
