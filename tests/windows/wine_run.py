@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """Runs a Windows program of this build under wine, headless.
 
-  wine_run.py --prefix DIR [--dlls DIR:DIR...] [--x-server [--system-tahoma]] [--] PROGRAM [ARGS...]
+  wine_run.py --prefix DIR [--dlls DIR:DIR...] [--x-server [--system-font FILE]...] [--] PROGRAM [ARGS...]
   wine_run.py --prefix DIR          only creates the prefix
 
 --x-server runs the program on a private X server with a window manager,
 for the Windows platform plugin, in a prefix of its own (DIR-display, made
 as a copy of DIR); otherwise it has no display at all. A wine prefix's desktop takes the
 display of its first program: a windowed program in the prefix the
-headless tests share would get no windows. --system-tahoma makes that
+headless tests share would get no windows. --system-font makes that
 prefix (DIR-tahoma) a Windows with Tahoma of its own, as a real one has:
-the Tahoma-metric font in its Fonts folder (wine has no Tahoma there).
+the given font files (the Tahoma-metric font and its bold face) in its
+Fonts folder (wine has no Tahoma there).
 
 Used as the build's CMAKE_CROSSCOMPILING_EMULATOR, so every test of the
 suite runs this way. wine64 may exit 0 when the program never started, so
@@ -55,8 +56,6 @@ def wine_env(prefix, dll_dirs, display=False):
         env.pop("WAYLAND_DISPLAY", None)
     return env
 
-
-TAHOMA_METRIC_FONTS = ["/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"]
 
 
 def ensure_prefix(prefix, env, fonts=(), template=None):
@@ -127,7 +126,7 @@ def main():
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--dlls", default="")
     parser.add_argument("--x-server", action="store_true")
-    parser.add_argument("--system-tahoma", action="store_true")
+    parser.add_argument("--system-font", action="append", default=[])
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     cmd = args.command[1:] if args.command[:1] == ["--"] else args.command
@@ -136,9 +135,9 @@ def main():
     if args.x_server:  # a copy of the headless tests' prefix
         template = os.path.abspath(args.prefix)
         ensure_prefix(template, wine_env(template, dlls))
-    prefix = os.path.abspath(args.prefix) + ("-tahoma" if args.system_tahoma else "-display" if args.x_server else "")
+    prefix = os.path.abspath(args.prefix) + ("-tahoma" if args.system_font else "-display" if args.x_server else "")
     env = wine_env(prefix, dlls)
-    ensure_prefix(prefix, env, TAHOMA_METRIC_FONTS if args.system_tahoma else (), template)
+    ensure_prefix(prefix, env, args.system_font, template)
     if not cmd:
         return 0
     if args.x_server:
