@@ -384,7 +384,9 @@ private slots:
             QToolTip::showText(QPoint(), QStringLiteral("-"));  // a tip the hover must replace
             QHelpEvent event(QEvent::ToolTip, local, target->mapToGlobal(local));
             QApplication::sendEvent(target, &event);
-            QTRY_VERIFY(QToolTip::isVisible());  // once a platform's roll or fade has shown it
+            // once a platform's roll or fade has shown it; the waiting function rather than
+            // QTRY_VERIFY, whose expansion in Qt 6.8 narrows its own timeout
+            QVERIFY(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
             QVERIFY2(QToolTip::text() == hovered->toolTip(), target->metaObject()->className());
         }
         QToolTip::hideText();
