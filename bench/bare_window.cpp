@@ -1,9 +1,11 @@
 // The comparison for the start-up benchmark: Talvero's window built from
 // the same Qt widgets in plain Qt code, without our form description,
-// control layer or calculation core. Same font, loaded the same way.
+// control layer or calculation core. Same font, from the same place (the
+// copy beside the program, else Debian's fonts-wine).
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -36,8 +38,11 @@ void label(QWidget* parent, int x, int y, int w, const char* text) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
-        QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+    if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
+        const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/tahoma.ttf");
+        QFontDatabase::addApplicationFont(QFile::exists(beside) ? beside
+                                                                : QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+    }
     QWidget window;
     window.setWindowTitle(QStringLiteral("Bare"));
     QFont font(QStringLiteral("Tahoma"));
