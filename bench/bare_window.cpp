@@ -40,8 +40,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
         const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/tahoma.ttf");
-        QFontDatabase::addApplicationFont(QFile::exists(beside) ? beside
-                                                                : QStringLiteral("/usr/share/wine/fonts/tahoma.ttf"));
+        QFontDatabase::addApplicationFont(QFile::exists(beside) ? beside : QStringLiteral(TALVERO_TAHOMA_METRIC_FONT));
     }
     QWidget window;
     window.setWindowTitle(QStringLiteral("Bare"));

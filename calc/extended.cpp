@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "binary.h"
 #include "wide.h"
 
 namespace talvero {
@@ -17,13 +19,9 @@ constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
 // The x87 format's largest finite values lie below 2^16384.
 constexpr std::int32_t kExtendedExponentLimit = 16384;
 
-// Doubles: 52 stored fraction bits, the smallest normal 2^-1022, the
-// smallest subnormal 2^-1074, infinity from 2^1024 on.
-constexpr int kDoubleFractionBits = 52;
+// Doubles (binary.h): the smallest normal 2^-1022, infinity from 2^1024 on.
 constexpr int kDoubleMinExponent = -1022;
-constexpr int kDoubleSubnormalExponent = -1074;
 constexpr int kDoubleExponentLimit = 1024;
-constexpr int kDoubleExponentBias = 1023;
 // 2^1024 - 2^970, half an ulp above DBL_MAX, as a significand with bit 63
 // at 2^1023.
 constexpr std::uint64_t kDoubleOverflowSignificand = ~std::uint64_t{0} << 10;
@@ -31,7 +29,7 @@ constexpr std::uint64_t kDoubleOverflowSignificand = ~std::uint64_t{0} << 10;
 // Rounds significand (bit 63 set) to nearest, ties to even, given the
 // first bit below it (half) and whether any bit below that is set (rest).
 Extended rounded(std::uint64_t significand, bool half, bool rest, std::int32_t exponent, bool negative) {
-    if (half && (rest || (significand & 1) != 0)) {
+    if (roundsUp(significand, half, rest)) {
         ++significand;
         if (significand == 0) {  // carried out: 2^64
             significand = kTopBit;
@@ -98,19 +96,12 @@ bool beyondExtendedRange(Extended value) { return !value.isZero() && value.expon
 }  // namespace
 
 Extended Extended::fromDouble(double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
-    const bool negative = (bits >> 63) != 0;
-    const auto biased = static_cast<int>((bits >> kDoubleFractionBits) & 0x7FF);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << kDoubleFractionBits) - 1);
-    assert(biased != 0x7FF);
-    if (biased == 0) {
-        Extended result = fromInteger(fraction);  // subnormal or zero: fraction × 2^-1074
-        if (!result.isZero()) result.exponent += kDoubleSubnormalExponent;
-        result.negative = negative;
-        return result;
-    }
-    const std::uint64_t significand = (fraction | (std::uint64_t{1} << kDoubleFractionBits)) << 11;
-    return {significand, biased - kDoubleExponentBias - 63, negative};
+    assert(std::isfinite(value));
+    const DoubleFields fields = decodeDouble(value);
+    Extended result = fromInteger(fields.significand);
+    if (!result.isZero()) result.exponent += fields.exponent;
+    result.negative = fields.negative;
+    return result;
 }
 
 Extended multiply(Extended a, Extended b) {
@@ -175,7 +166,7 @@ double toDouble(Extended value) {
         // Normal: keep 53 of the 64 bits.
         std::uint64_t kept = value.significand >> 11;
         std::int32_t power = top;
-        if ((value.significand & 0x400) != 0 && ((value.significand & 0x3FF) != 0 || (kept & 1) != 0)) {
+        if (roundsUp(kept, (value.significand & 0x400) != 0, (value.significand & 0x3FF) != 0)) {
             ++kept;
             if (kept >> (kDoubleFractionBits + 1) != 0) {  // carried out: 2^53
                 kept >>= 1;
@@ -193,7 +184,7 @@ double toDouble(Extended value) {
     if (shift > 64) return std::bit_cast<double>(sign);                    // below half of 2^-1074
     const std::uint64_t units = shift == 64 ? 0 : value.significand >> shift;
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    const bool roundUp = (value.significand & half) != 0 && ((value.significand & (half - 1)) != 0 || (units & 1) != 0);
+    const bool roundUp = roundsUp(units, (value.significand & half) != 0, (value.significand & (half - 1)) != 0);
     return std::bit_cast<double>(sign | (units + (roundUp ? 1 : 0)));
 }
 

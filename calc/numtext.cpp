@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "binary.h"
 #include "chars.h"
 #include "extended.h"
 #include "wide.h"
@@ -177,10 +177,10 @@ constexpr double kQuickBelow = 0x1p57;
 
 Expansion expand(double magnitude) {
     if (magnitude < kQuickFrom || magnitude >= kQuickBelow) return expandInGeneral(magnitude);
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
-    const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);  // normal here
-    const int e = static_cast<int>(bits >> 52) - 1075;
-    const int log2 = 52 + e;
+    const DoubleFields fields = decodeDouble(magnitude);  // normal here
+    const std::uint64_t m = fields.significand;
+    const int e = fields.exponent;
+    const int log2 = kDoubleFractionBits + e;
     int exponent = (log2 * 78913) >> 18;  // floor(log2 × log10(2)), or one below the first digit's power
     for (;;) {
         const int scale = kExpansionDigits - 1 - exponent;  // 0 ..22 in this range

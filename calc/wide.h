@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "binary.h"
+
 namespace talvero::wide {
 
 // A 128-bit unsigned integer as its two halves.
@@ -37,11 +39,9 @@ struct QuotientRemainder {
 [[nodiscard]] inline std::uint64_t shiftRightToNearestEven(U128 value, int shift) {
     const auto v = (static_cast<unsigned __int128>(value.high) << 64) | value.low;
     const auto one = static_cast<unsigned __int128>(1);
-    auto quotient = static_cast<std::uint64_t>(v >> shift);
-    const auto remainder = v & ((one << shift) - 1);
+    const auto quotient = static_cast<std::uint64_t>(v >> shift);
     const auto half = one << (shift - 1);
-    if (remainder > half || (remainder == half && (quotient & 1) != 0)) ++quotient;
-    return quotient;
+    return quotient + (roundsUp(quotient, (v & half) != 0, (v & (half - 1)) != 0) ? 1 : 0);
 }
 
 }  // namespace talvero::wide

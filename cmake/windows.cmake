@@ -44,8 +44,7 @@ if(TALVERO_BUILD_UI)
     message(FATAL_ERROR "${TALVERO_QT_GERMAN} is missing (package qt6-translations-l10n)")
   endif()
   # Windows without Tahoma (wine) gets the Tahoma-metric font beside the
-  # program, from Debian's fonts-wine.
-  set(TALVERO_TAHOMA_METRIC_FONT /usr/share/wine/fonts/tahoma.ttf)
+  # program, from Debian's fonts-wine (TALVERO_TAHOMA_METRIC_FONT, set at the top).
   if(NOT EXISTS ${TALVERO_TAHOMA_METRIC_FONT})
     message(FATAL_ERROR "${TALVERO_TAHOMA_METRIC_FONT} is missing (package fonts-wine)")
   endif()

@@ -1,24 +1,21 @@
 #include "controls.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QItemDelegate>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProxyStyle>
 #include <QSignalBlocker>
-#include <QStyleFactory>
-#include <QStyleOptionComboBox>
 #include <QTextCursor>
 #include <QValidator>
 #include <QWheelEvent>
+
+#include "designedstyle.h"
 
 namespace talvero {
 
@@ -27,33 +24,6 @@ namespace {
 // A field holds text of any length: Qt's default limit would cut a paste at
 // 32,767 characters and turn an input that must fail into a result.
 constexpr int kUnlimitedLength = std::numeric_limits<int>::max();
-
-// The selectors are designed narrow (41 px for "32x"): their drop-down
-// button is a slim one, so that every entry stays fully readable.
-constexpr int kDesignedLineHeight = 13;
-constexpr int kDesignedArrowWidth = 13;
-
-class SelectorStyle : public QProxyStyle {
-public:
-    SelectorStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
-
-    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
-                         const QWidget* widget) const override {
-        QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
-        if (control != CC_ComboBox || (sub != SC_ComboBoxArrow && sub != SC_ComboBoxEditField)) return rect;
-        const QRect arrow = QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget);
-        // A larger font (another family) widens it in step with the layout.
-        const double scale = std::max(1.0, option->fontMetrics.height() / static_cast<double>(kDesignedLineHeight));
-        const int width = static_cast<int>(std::lround(kDesignedArrowWidth * scale));
-        const int slimLeft = std::max(arrow.left(), arrow.right() + 1 - width);
-        if (sub == SC_ComboBoxArrow) {
-            rect.setLeft(slimLeft);
-        } else {
-            rect.setRight(rect.right() + slimLeft - arrow.left());
-        }
-        return rect;
-    }
-};
 
 // The open list shows one line of the font per entry, as the designed lists
 // do (13 px at 8 pt); some styles pad each row by a focus margin.
@@ -90,16 +60,6 @@ public:
         return Acceptable;
     }
 };
-
-QStyle* selectorStyle() {
-    // Owned by the application, which outlives every window.
-    static QStyle* const style = [] {
-        auto* s = new SelectorStyle;
-        s->setParent(qApp);
-        return s;
-    }();
-    return style;
-}
 
 }  // namespace
 
@@ -139,7 +99,7 @@ Selector::Selector(QWidget* parent) : QComboBox(parent) {
     // Not WheelFocus: a wheel turned while the mouse passes must not take
     // the focus and then change the entry.
     setFocusPolicy(Qt::StrongFocus);
-    setStyle(selectorStyle());
+    setStyle(designedStyle());
     setItemDelegate(new ListRowDelegate(this));
     lineEdit()->setMaxLength(kUnlimitedLength);
     keepFirstPastedLine(lineEdit());

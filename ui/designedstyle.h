@@ -1,0 +1,29 @@
+#pragma once
+// The window's controls drawn as it was designed, where Qt's styles differ.
+
+class QStyle;
+
+namespace talvero {
+
+// The line height the layout was designed for: Tahoma 8 pt at 96 px/in.
+inline constexpr int kDesignedLineHeight = 13;
+
+// A length of the designed layout for a font of lineHeight instead.
+[[nodiscard]] int scaledToLineHeight(int designed, int lineHeight);
+
+// The one style the window's frames, buttons and selectors draw through,
+// on top of the application's style:
+//  - a frame's line runs through the middle of its caption, which
+//    interrupts it a little way in from the left, so the controls placed
+//    below the caption lie clear inside the frame;
+//  - a button's caption may run up to its bevel, as Windows draws it:
+//    styles with wider inner margins would clip "ShapeOko X/Y" in its
+//    designed 75 px;
+//  - a selector's drop-down button is slim, so that every entry stays
+//    readable at the designed width (41 px for "32x"); a larger font
+//    widens it in step with the layout.
+// Owned by the application: selectors take it when they are made, before
+// and apart from any window, and it serves every window there is.
+[[nodiscard]] QStyle* designedStyle();
+
+}  // namespace talvero
