@@ -18,8 +18,7 @@ std::string_view view(const QByteArray& bytes) { return {bytes.constData(), stat
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
     installAccessibility();
-    ui->setupUi(this);
-    applyDesignedFont(*this);
+    setUpInDesignedFont(*this, [this] { ui->setupUi(this); });
 
     // Every handler runs through runHandler, which reports its failure.
     const auto wire = [this](auto* control, auto signal, void (TForm1::*handler)()) {
