@@ -4,6 +4,11 @@
 // drive. A pure function of the window's fields; it knows nothing of the
 // window itself.
 
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <concepts>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,11 +30,40 @@ struct AxisData {
     std::string_view teeth;     // teeth on the motor pulley
 };
 
+// One result line, held in place: every line a calculation writes fits
+// (the longest, "Steps/Umdrehung: " and a number of 16 characters, has 33),
+// so that making one allocates nothing. It reads as a string view and
+// converts to a std::string.
+class ResultLine {
+public:
+    static constexpr std::size_t kCapacity = 47;
+
+    ResultLine() = default;
+    // Precondition: the text has at most kCapacity characters.
+    template <typename Text>
+    requires std::convertible_to<const Text&, std::string_view> ResultLine(
+        const Text& text) {  // NOLINT(google-explicit-constructor): a line is its text
+        const std::string_view view = text;
+        assert(view.size() <= kCapacity);
+        size_ = static_cast<std::uint8_t>(std::min(view.size(), kCapacity));
+        std::copy_n(view.data(), size_, text_.data());
+    }
+
+    [[nodiscard]] std::string_view view() const { return {text_.data(), size_}; }
+    operator std::string_view() const { return view(); }          // NOLINT(google-explicit-constructor)
+    operator std::string() const { return std::string(view()); }  // NOLINT(google-explicit-constructor)
+    friend bool operator==(const ResultLine& line, std::string_view text) { return line.view() == text; }
+
+private:
+    std::array<char, kCapacity> text_{};
+    std::uint8_t size_ = 0;
+};
+
 // The three result lines, each without its line break.
 struct AxisLines {
-    std::string grbl;                // "<spmm> step/mm", for the GRBL box
-    std::string stepsPerRevolution;  // "Steps/Umdrehung: <spu>", first EstlCAM line
-    std::string mmPerRevolution;     // "mm/Umdrehung: <mmpu>", second EstlCAM line
+    ResultLine grbl;                // "<spmm> step/mm", for the GRBL box
+    ResultLine stepsPerRevolution;  // "Steps/Umdrehung: <spu>", first EstlCAM line
+    ResultLine mmPerRevolution;     // "mm/Umdrehung: <mmpu>", second EstlCAM line
     friend bool operator==(const AxisLines&, const AxisLines&) = default;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -206,12 +207,39 @@ struct Rounded {
     int lowest = 0;   // the power of ten of the last digit
 };
 
+// n ÷ 10^k for n < 2^60 by one multiplication, not a division (tens of
+// cycles on many CPUs): 10^-k rounded up to 61 significant bits, m / 2^s,
+// is exact over that range (Granlund and Montgomery).
+struct InverseOfPowerOfTen {
+    std::uint64_t multiplier = 0;  // m
+    int shift = 0;                 // s - 64
+};
+constexpr auto kInversesOfPowersOfTen = [] {
+    std::array<InverseOfPowerOfTen, kExpansionDigits + 1> inverses{};
+    for (std::size_t k = 1; k < inverses.size(); ++k) {
+        const std::uint64_t power = kPowersOfTen[k];
+        const auto bits = static_cast<int>(std::bit_width(power));
+        // m = floor((2^s - 1) / 10^k) + 1 with s = 60 + bits, the division
+        // normalised to a divisor of 64 bits: (2^124 - 2^(64 - bits)) / (10^k · 2^(64 - bits)).
+        const int normalise = 64 - bits;
+        const auto q = wide::divide((std::uint64_t{1} << 60) - 1, ~std::uint64_t{0} << normalise, power << normalise);
+        inverses[k] = {q.quotient + 1, bits - 4};
+    }
+    return inverses;
+}();
+
+constexpr std::uint64_t dividedByPowerOfTen(std::uint64_t n, std::size_t k) {
+    const InverseOfPowerOfTen inverse = kInversesOfPowersOfTen[k];
+    return wide::multiply(n, inverse.multiplier).high >> inverse.shift;
+}
+
 Rounded round(Expansion expansion) {
     const int kept = std::min(expansion.exponent + kDecimals + 1, kMaxSignificantDigits);
     if (kept < 0) return {};
-    const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(kExpansionDigits - kept)];
-    Rounded r{expansion.digits / unit, expansion.exponent, expansion.exponent - kept + 1};
-    if (expansion.digits % unit >= unit / 2) ++r.digits;
+    const auto cut = static_cast<std::size_t>(kExpansionDigits - kept);  // 8 .. 18
+    const std::uint64_t unit = kPowersOfTen[cut];
+    Rounded r{dividedByPowerOfTen(expansion.digits, cut), expansion.exponent, expansion.exponent - kept + 1};
+    if (expansion.digits - r.digits * unit >= unit / 2) ++r.digits;
     if (r.digits == kPowersOfTen[static_cast<std::size_t>(kept)]) ++r.leading;  // 9.99.. carried to 10.0..
     return r;
 }

@@ -18,7 +18,7 @@ struct U128 {
 };
 
 // a × b, exactly.
-[[nodiscard]] inline U128 multiply(std::uint64_t a, std::uint64_t b) {
+[[nodiscard]] constexpr U128 multiply(std::uint64_t a, std::uint64_t b) {
     const auto product = static_cast<unsigned __int128>(a) * b;
     return {static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product)};
 }
@@ -34,7 +34,7 @@ inline constexpr auto kReciprocalSeeds = [] {
 // floor((2^128 - 1) / divisor) - 2^64, by Newton steps from the seed
 // (Möller and Granlund, "Improved division by invariant integers", 2011,
 // algorithm 2). Precondition: divisor >= 2^63.
-[[nodiscard]] inline std::uint64_t reciprocal(std::uint64_t divisor) {
+[[nodiscard]] constexpr std::uint64_t reciprocal(std::uint64_t divisor) {
     const std::uint64_t d0 = divisor & 1;
     const std::uint64_t d40 = (divisor >> 24) + 1;
     const std::uint64_t d63 = (divisor >> 1) + d0;
@@ -57,7 +57,7 @@ struct QuotientRemainder {
 // (high · 2^64 + low) ÷ divisor, with multiplications only (their algorithm
 // 4): a CPU's 128-bit division takes up to a hundred cycles. Preconditions:
 // divisor >= 2^63 and high < divisor, so the quotient fits 64 bits.
-[[nodiscard]] inline QuotientRemainder divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+[[nodiscard]] constexpr QuotientRemainder divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
     U128 q = multiply(reciprocal(divisor), high);
     q.low += low;
     q.high += high + 1 + (q.low < low ? 1 : 0);
