@@ -32,17 +32,16 @@ struct AxisData {
 
 // One result line, held in place: every line a calculation writes fits
 // (the longest, "Steps/Umdrehung: " and a number of 16 characters, has 33),
-// so that making one allocates nothing. It reads as a string view and
-// converts to a std::string.
+// so that making one allocates nothing. view() reads it; it converts to a
+// std::string.
 class ResultLine {
 public:
     static constexpr std::size_t kCapacity = 47;
 
     ResultLine() = default;
     // Precondition: the text has at most kCapacity characters.
-    template <typename Text>
-    requires std::convertible_to<const Text&, std::string_view> ResultLine(
-        const Text& text) {  // NOLINT(google-explicit-constructor): a line is its text
+    template <std::convertible_to<std::string_view> Text>
+    ResultLine(const Text& text) {
         const std::string_view view = text;
         assert(view.size() <= kCapacity);
         size_ = static_cast<std::uint8_t>(std::min(view.size(), kCapacity));
@@ -50,9 +49,8 @@ public:
     }
 
     [[nodiscard]] std::string_view view() const { return {text_.data(), size_}; }
-    operator std::string_view() const { return view(); }          // NOLINT(google-explicit-constructor)
-    operator std::string() const { return std::string(view()); }  // NOLINT(google-explicit-constructor)
-    friend bool operator==(const ResultLine& line, std::string_view text) { return line.view() == text; }
+    operator std::string() const { return std::string(view()); }
+    friend bool operator==(const ResultLine& a, const ResultLine& b) { return a.view() == b.view(); }
 
 private:
     std::array<char, kCapacity> text_{};

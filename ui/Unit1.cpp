@@ -88,9 +88,9 @@ void TForm1::Calc() {
     }
     if (!result) throw CalcError(result.error().message);
     const auto& lines = result.value();
-    ui->Memo1->addLine(text(lines.grbl));
-    ui->Memo2->addLine(text(lines.stepsPerRevolution));
-    ui->Memo2->addLine(text(lines.mmPerRevolution));
+    ui->Memo1->addLine(text(lines.grbl.view()));
+    ui->Memo2->addLine(text(lines.stepsPerRevolution.view()));
+    ui->Memo2->addLine(text(lines.mmPerRevolution.view()));
 }
 
 }  // namespace talvero
