@@ -63,11 +63,11 @@ static_assert(std::max({kStepsPerMm.size(), kStepsPerRevolution.size(), kMmPerRe
 
 // head, the number in the fixed format, tail.
 ResultLine line(std::string_view head, double value, std::string_view tail) {
-    char text[ResultLine::kCapacity];
-    char* end = std::copy(head.begin(), head.end(), text);
-    end = writeFixed(end, value);
-    end = std::copy(tail.begin(), tail.end(), end);
-    return std::string_view(text, static_cast<std::size_t>(end - text));
+    return ResultLine::written([&](char* text) {
+        char* end = std::copy(head.begin(), head.end(), text);
+        end = writeFixed(end, value);
+        return std::copy(tail.begin(), tail.end(), end);
+    });
 }
 
 AxisLines lines(double spmm, std::int32_t spu, double mmpu) {

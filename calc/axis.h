@@ -4,10 +4,10 @@
 // drive. A pure function of the window's fields; it knows nothing of the
 // window itself.
 
-#include <algorithm>
 #include <array>
 #include <cassert>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,13 +39,15 @@ public:
     static constexpr std::size_t kCapacity = 47;
 
     ResultLine() = default;
-    // Precondition: the text has at most kCapacity characters.
-    template <std::convertible_to<std::string_view> Text>
-    ResultLine(const Text& text) {
-        const std::string_view view = text;
-        assert(view.size() <= kCapacity);
-        size_ = static_cast<std::uint8_t>(std::min(view.size(), kCapacity));
-        std::copy_n(view.data(), size_, text_.data());
+    // The line write puts into its buffer, given the buffer's start and
+    // returning the end of what it wrote. Precondition: at most kCapacity.
+    template <std::invocable<char*> Write>
+    [[nodiscard]] static ResultLine written(Write write) {
+        ResultLine line;
+        const char* end = write(line.text_.data());
+        assert(end - line.text_.data() <= static_cast<std::ptrdiff_t>(kCapacity));
+        line.size_ = static_cast<std::uint8_t>(end - line.text_.data());
+        return line;
     }
 
     [[nodiscard]] std::string_view view() const { return {text_.data(), size_}; }

@@ -244,6 +244,20 @@ Rounded round(Expansion expansion) {
     return r;
 }
 
+// A whole number below 10^10 is its own rounding, every digit kept: it
+// needs no expansion. The results often are (the microsteps always).
+bool isSmallWhole(double magnitude) {
+    return magnitude < static_cast<double>(kPowersOfTen[kExponentFormFrom]) &&
+           static_cast<double>(static_cast<std::uint64_t>(magnitude)) == magnitude;
+}
+
+Rounded roundedWhole(double magnitude) {
+    Rounded r{static_cast<std::uint64_t>(magnitude), 0, 0};
+    while (r.leading + 1 < kExponentFormFrom && r.digits >= kPowersOfTen[static_cast<std::size_t>(r.leading + 1)])
+        ++r.leading;
+    return r;
+}
+
 // "<integer digits>.<three decimals>"; places past the tenth significant
 // digit are zeros.
 char* writeFixedForm(char* out, Rounded r) {
@@ -285,7 +299,8 @@ char* writeFixed(char* out, double value) {
     constexpr std::string_view kZero = "0.000";
     if (std::isnan(value)) return std::copy_n("NAN", 3, out);
     if (std::isinf(value)) return value < 0 ? std::copy_n("-INF", 4, out) : std::copy_n("INF", 3, out);
-    const Rounded r = value == 0 ? Rounded{} : round(expand(std::fabs(value)));
+    const double magnitude = std::fabs(value);
+    const Rounded r = isSmallWhole(magnitude) ? roundedWhole(magnitude) : round(expand(magnitude));
     if (r.digits == 0) return std::copy(kZero.begin(), kZero.end(), out);  // no sign on a zero
     if (value < 0) *out++ = '-';
     return r.leading >= kExponentFormFrom ? writeExponentForm(out, r) : writeFixedForm(out, r);

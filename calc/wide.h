@@ -55,10 +55,12 @@ struct QuotientRemainder {
 };
 
 // (high · 2^64 + low) ÷ divisor, with multiplications only (their algorithm
-// 4): a CPU's 128-bit division takes up to a hundred cycles. Preconditions:
-// divisor >= 2^63 and high < divisor, so the quotient fits 64 bits.
-[[nodiscard]] constexpr QuotientRemainder divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
-    U128 q = multiply(reciprocal(divisor), high);
+// 4): a CPU's 128-bit division takes up to a hundred cycles. inverse is
+// reciprocal(divisor). Preconditions: divisor >= 2^63 and high < divisor,
+// so the quotient fits 64 bits.
+[[nodiscard]] constexpr QuotientRemainder divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor,
+                                                 std::uint64_t inverse) {
+    U128 q = multiply(inverse, high);
     q.low += low;
     q.high += high + 1 + (q.low < low ? 1 : 0);
     std::uint64_t remainder = low - q.high * divisor;
@@ -71,6 +73,10 @@ struct QuotientRemainder {
         remainder -= divisor;
     }
     return {q.high, remainder};
+}
+
+[[nodiscard]] constexpr QuotientRemainder divide(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+    return divide(high, low, divisor, reciprocal(divisor));
 }
 
 // value ÷ 2^shift rounded to nearest, ties to even. Preconditions:
