@@ -3,9 +3,11 @@
 // the plugin's folder in QT_PLUGIN_PATH), so that the programs measured
 // carry nothing for it. When the first window's first expose has been
 // handled, that is its form painted and handed to the window system, it
-// writes the time (nanoseconds since the epoch) to the file that
-// TALVERO_FIRST_FRAME names; with TALVERO_FIRST_FRAME_EXIT=1 it then ends
-// the process at once, so that callgrind counts exec to first frame.
+// writes two times (nanoseconds since the epoch) to the file that
+// TALVERO_FIRST_FRAME names: when Qt loaded it, while the application
+// object is made (the platform plugin is up by then), and the frame's.
+// With TALVERO_FIRST_FRAME_EXIT=1 it then ends the process at once, so
+// that callgrind counts exec to first frame.
 
 #include <chrono>
 #include <cstdio>
@@ -20,7 +22,7 @@ namespace {
 
 class FirstFrame : public QObject {
 public:
-    FirstFrame() { QCoreApplication::instance()->installEventFilter(this); }
+    FirstFrame() : loaded_(std::chrono::system_clock::now()) { QCoreApplication::instance()->installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -37,18 +39,22 @@ protected:
     }
 
 private:
-    static void report(std::chrono::system_clock::time_point when) {
-        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(when.time_since_epoch()).count();
+    void report(std::chrono::system_clock::time_point frame) const {
+        const auto ns = [](std::chrono::system_clock::time_point t) {
+            return static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
+        };
         const QByteArray path = qgetenv("TALVERO_FIRST_FRAME");
         if (!path.isEmpty()) {
             if (std::FILE* file = std::fopen(path.constData(), "w")) {
-                std::fprintf(file, "%lld\n", static_cast<long long>(ns));
+                std::fprintf(file, "%lld %lld\n", ns(loaded_), ns(frame));
                 std::fclose(file);
             }
         }
         if (qgetenv("TALVERO_FIRST_FRAME_EXIT") == "1") std::_Exit(0);
     }
 
+    const std::chrono::system_clock::time_point loaded_;
     bool handling_ = false;
     bool done_ = false;
 };

@@ -12,6 +12,7 @@ benchmark loads into the programs, notes that moment.
 Linux: on a private Xvfb display with a D-Bus session (no window manager,
 no screen reader), starts Talvero and bare_window in turn, RUNS times each
 (default 30) after one warm-up run each, and prints the medians of exec to
+first frame and of Qt's start (the application object being made) to
 first frame, the peak memory (VmHWM 0.3 s later) and the ratios Talvero /
 bare. With --counts N it then runs each program N times under
 valgrind --tool=callgrind, ending it at the first frame, and prints the
@@ -56,14 +57,16 @@ def peak_kib(pid):
 
 
 def wait_for_frame(path, proc, timeout=60):
-    """The probe's time stamp (ns since the epoch) once it is written."""
+    """The probe's two time stamps (ns since the epoch) once written: Qt's
+    start (the probe loaded) and the first frame."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         try:
             with open(path) as f:
                 text = f.read()
             if text.endswith("\n"):
-                return int(text)
+                loaded, frame = text.split()
+                return int(loaded), int(frame)
         except FileNotFoundError:
             pass
         if proc.poll() is not None:
@@ -82,43 +85,47 @@ def stop(proc):
 
 
 def one_run(command, env, frame_file, memory=True):
-    """Exec to first frame in ms, and the peak memory in KiB (or 0)."""
+    """Exec to first frame and Qt's start to first frame in ms, and the
+    peak memory in KiB (or 0)."""
     if os.path.exists(frame_file):
         os.remove(frame_file)
     start = time.time_ns()
     proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        frame = wait_for_frame(frame_file, proc)
+        loaded, frame = wait_for_frame(frame_file, proc)
         peak = 0
         if memory:
             time.sleep(0.3)
             peak = peak_kib(proc.pid)
     finally:
         stop(proc)
-    return (frame - start) / 1e6, peak
+    return (frame - start) / 1e6, (frame - loaded) / 1e6, peak
 
 
 def wall_clock(commands, env, frame_file, runs, memory=True):
-    times = {name: [] for name in commands}
+    spans = {"exec": "exec to first frame", "qt": "Qt's start to first frame"}
+    times = {name: {span: [] for span in spans} for name in commands}
     peaks = {name: [] for name in commands}
     for name, command in commands.items():  # warm the caches, not measured
         one_run(command, env, frame_file, memory)
     for _ in range(runs):
         for name, command in commands.items():
-            t, m = one_run(command, env, frame_file, memory)
-            times[name].append(t)
-            peaks[name].append(m)
-    talvero, bare = (statistics.median(times[name]) for name in commands)
-    for name in commands:
-        line = f"{name:12s} first frame {statistics.median(times[name]):7.1f} ms"
-        line += f" (quartiles {' '.join(f'{q:.1f}' for q in statistics.quantiles(times[name], n=4))})"
-        if memory:
-            line += f"   peak {statistics.median(peaks[name]) / 1024:6.1f} MiB"
-        print(line)
-    line = f"ratio        first frame {talvero / bare:.3f}"
+            from_exec, from_qt, peak = one_run(command, env, frame_file, memory)
+            times[name]["exec"].append(from_exec)
+            times[name]["qt"].append(from_qt)
+            peaks[name].append(peak)
+    talvero, bare = commands
+    for span, title in spans.items():
+        for name in commands:
+            line = f"{name:12s} {title:26s} {statistics.median(times[name][span]):7.1f} ms"
+            print(line + f" (quartiles {' '.join(f'{q:.1f}' for q in statistics.quantiles(times[name][span], n=4))})")
+        ratio = statistics.median(times[talvero][span]) / statistics.median(times[bare][span])
+        print(f"{'ratio':12s} {title:26s} {ratio:7.3f}")
     if memory:
-        line += f"   peak {statistics.median(peaks['Talvero']) / statistics.median(peaks['bare_window']):.3f}"
-    print(line + f"   ({runs} interleaved runs each)")
+        for name in commands:
+            print(f"{name:12s} {'peak memory':26s} {statistics.median(peaks[name]) / 1024:7.1f} MiB")
+        print(f"{'ratio':12s} {'peak memory':26s} {statistics.median(peaks[talvero]) / statistics.median(peaks[bare]):7.3f}")
+    print(f"({runs} interleaved runs each)")
 
 
 def instructions(command, env, out):
