@@ -12,26 +12,40 @@
 #   ./build.sh windows    the whole program for Windows with its zip and installer, tested under wine (build-win/)
 #   ./build.sh arm64      cross-builds for 64-bit ARM, tests under qemu, arm64 .deb (build-arm64/)
 #   ./build.sh debian13   the suite built and run in a Debian 13 root, the Debian 12 packages installed there
+#   ./build.sh packages   the packages of the three platforms without their tests (build/, build-arm64/, build-win/)
+#   ./build.sh reproduce  the packages built in two fresh clones, compared byte for byte (diffoscope on a difference)
 # Extra arguments after unit, build or run go to CMake.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+# Every time a build writes into what it makes (rcc's resource dates, the
+# packages' and archives' times) is the last commit's, so that the same
+# sources give the same bytes (see cmake/artifacts.cmake).
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+    SOURCE_DATE_EPOCH=$(git log -1 --format=%ct 2>/dev/null) || SOURCE_DATE_EPOCH=
+fi
+if [ -n "$SOURCE_DATE_EPOCH" ]; then export SOURCE_DATE_EPOCH; else unset SOURCE_DATE_EPOCH; fi
 
 # What each command needs on top of what building and running the window
 # needs. Each command installs only its own groups.
 pkgs_run=(cmake ninja-build g++ qt6-base-dev nlohmann-json3-dev fonts-wine qt6-translations-l10n)
 pkgs_unit=(libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-utils openbox
            python3 python3-pyatspi at-spi2-core dbus dbus-x11 imagemagick dpkg-dev desktop-file-utils appstream file
-           lintian)
+           lintian devscripts)
 # clang, and after it install_clang_runtime.
 pkgs_clang=(clang)
 pkgs_lint=(clang-tidy clang-format)
-pkgs_arm64=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user-static debian-archive-keyring)
+pkgs_arm64=(g++-aarch64-linux-gnu binutils-aarch64-linux-gnu qemu-user-static debian-archive-keyring devscripts)
 pkgs_debian13=(mmdebstrap debian-archive-keyring qemu-user-static)
 # Windows: cross compiler, Qt's source package (dpkg-dev), wine, the installer
-# and zip tools, pefile to read the executables, GoogleTest's sources, and an
-# X server with a window manager for the window tests.
-pkgs_windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine64 nsis zip dpkg-dev perl
-              python3-pefile debian-archive-keyring googletest python3 xvfb xauth xdotool x11-utils openbox imagemagick)
+# and zip tools (strip-nondeterminism fixes the zip's order and times),
+# pefile to read the executables, GoogleTest's sources, and an X server with
+# a window manager for the window tests.
+pkgs_windows=(g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64 wine64 nsis zip
+              strip-nondeterminism dpkg-dev perl python3-pefile debian-archive-keyring googletest python3 xvfb xauth
+              xdotool x11-utils openbox imagemagick)
+# What shows the difference between two builds that should be the same.
+pkgs_reproduce=(git diffoscope-minimal)
 
 # install_missing PACKAGE...: installs those of the packages that are missing.
 install_missing() {
@@ -71,6 +85,13 @@ unit() {
     install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}"
     configure_and_build build -DTALVERO_BUILD_TESTS=ON -DTALVERO_BUILD_BENCH=ON "$@"
     ctest --test-dir build --output-on-failure -j 2
+    package build
+}
+
+# package DIR: the Debian package of the build in DIR, with SHA256SUMS beside it.
+package() {
+    cpack --config "$1/CPackConfig.cmake" -G DEB -B "$1"
+    cat "$1/SHA256SUMS"
 }
 
 sanitize() {
@@ -162,8 +183,13 @@ lint() {
     echo "lint: clang-format and clang-tidy clean"
 }
 
-# The Linux driver that both cross builds compare their answers with: the
-# host build's, built once in build/.
+# project_version BUILD_DIR: the version the build's CMakeLists.txt gives.
+project_version() {
+    sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$1/CMakeCache.txt"
+}
+
+# The driver every cross build compares its answers with (its same_answers
+# test): the host build's, built in build/ and shared by the cross stages.
 reference_driver() {
     [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >&2
     cmake --build build -j 2 --target axiscalc >&2
@@ -188,15 +214,20 @@ await() {
 # compared byte for byte with the Linux build's.
 windows() {
     install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_windows[@]}"
+    build_windows -DTALVERO_REFERENCE_DRIVER="$(reference_driver)" "$@"
+    ctest --test-dir build-win --output-on-failure -j 2
+    cat build-win/SHA256SUMS
+}
+
+# build_windows [cmake options...]: Qt for Windows, then build-win/ (its
+# zip, installer and SHA256SUMS are part of the build).
+build_windows() {
     await qt-windows
     cmake/build-qt-windows.sh
-    local driver
-    driver=$(reference_driver)
     cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DTALVERO_BUILD_BENCH=OFF \
-        -DCMAKE_PREFIX_PATH="$(cmake/build-qt-windows.sh --prefix)" -DTALVERO_LINUX_DRIVER="$driver" "$@"
+        -DCMAKE_PREFIX_PATH="$(cmake/build-qt-windows.sh --prefix)" "$@"
     cmake --build build-win -j 2
-    ctest --test-dir build-win --output-on-failure -j 2
 }
 
 # The whole program for 64-bit ARM Linux (Raspberry Pi OS): cross-built
@@ -204,17 +235,72 @@ windows() {
 # driver's answers compared with the host build's, and the package.
 arm64() {
     install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_arm64[@]}"
+    build_arm64 -DTALVERO_REFERENCE_DRIVER="$(reference_driver)"
+    ctest --test-dir build-arm64 --output-on-failure -j 2
+    package build-arm64
+    dpkg-deb -I "build-arm64/talvero_$(project_version build-arm64)_arm64.deb"
+}
+
+# build_arm64 [cmake options...]: the arm64 sysroot, then build-arm64/.
+build_arm64() {
     await arm64-sysroot
-    local sysroot driver
+    local sysroot
     sysroot=$(cmake/arm64-sysroot.sh)
-    driver=$(reference_driver)
     configure_and_build build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-        -DTALVERO_SYSROOT="$sysroot" -DTALVERO_HOST_AXISCALC="$driver" -DTALVERO_BUILD_BENCH=OFF
-    # Emulated, a monkey event takes 0.03 to 0.13 s: the default 20000
-    # would take most of the stage, 500 take a minute at most.
-    TALVERO_MONKEY_EVENTS=500 ctest --test-dir build-arm64 --output-on-failure -j 2
-    cpack --config build-arm64/CPackConfig.cmake -G DEB -B build-arm64
-    dpkg-deb -I build-arm64/talvero_1.0.0.0_arm64.deb
+        -DTALVERO_SYSROOT="$sysroot" -DTALVERO_BUILD_BENCH=OFF "$@"
+}
+
+# What a release ships, without the tests: the Debian packages for amd64
+# (build/) and arm64 (build-arm64/), the Windows zip and installer
+# (build-win/), each with SHA256SUMS.
+packages() {
+    install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_arm64[@]}" "${pkgs_windows[@]}"
+    configure_and_build build -DTALVERO_BUILD_TESTS=OFF -DTALVERO_BUILD_BENCH=OFF
+    package build
+    build_arm64 -DTALVERO_BUILD_TESTS=OFF
+    package build-arm64
+    build_windows -DTALVERO_BUILD_TESTS=OFF
+    cat build-win/SHA256SUMS
+}
+
+# Two fresh clones of the last commit, in folders of different names and
+# depths, each building the packages one after the other (so at different
+# times): every artifact must come out byte for byte the same. Any that
+# differs is shown with diffoscope. Not part of ./build.sh test: it builds
+# everything twice.
+reproduce() {
+    install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_arm64[@]}" "${pkgs_windows[@]}" "${pkgs_reproduce[@]}"
+    local start=$SECONDS work commit clone dir file differ=0 same=0
+    commit=$(git rev-parse HEAD)
+    work=$(mktemp -d /var/tmp/talvero-reproduce.XXXXXX)
+    local clones=("$work/one/talvero" "$work/second/clone/of-talvero")
+    for clone in "${clones[@]}"; do
+        echo "=== reproduce: $commit in $clone"
+        git clone -q --no-local --no-checkout "$PWD" "$clone"
+        git -C "$clone" checkout -q --detach "$commit"
+        if ! (cd "$clone" && unset SOURCE_DATE_EPOCH && ./build.sh packages) >"$clone.log" 2>&1; then
+            tail -n 30 "$clone.log" >&2
+            echo "reproduce: the build in $clone failed (log: $clone.log)" >&2
+            return 1
+        fi
+    done
+    for dir in build build-arm64 build-win; do
+        for file in "${clones[0]}/$dir"/SHA256SUMS "${clones[0]}/$dir"/talvero*.deb "${clones[0]}/$dir"/talvero*.zip \
+                    "${clones[0]}/$dir"/talvero*-setup.exe; do
+            [ -f "$file" ] || continue
+            if cmp -s "$file" "${clones[1]}/${file#"${clones[0]}"/}"; then
+                echo "same:   $dir/${file##*/}"
+                same=$((same + 1))
+            else
+                echo "DIFFER: $dir/${file##*/}"
+                differ=$((differ + 1))
+                diffoscope --text - "$file" "${clones[1]}/${file#"${clones[0]}"/}" || true
+            fi
+        done
+    done
+    echo "reproduce: $same passed, $differ failed in $((SECONDS - start)) s"
+    [ "$differ" -eq 0 ] && [ "$same" -gt 0 ] && rm -rf "$work"
+    [ "$differ" -eq 0 ]
 }
 
 # Debian 13 (trixie): the whole suite built and run in a cached trixie root
@@ -302,6 +388,8 @@ case "${1:-}" in
     windows) shift; windows "$@" ;;
     arm64) arm64 ;;
     debian13) debian13 ;;
+    packages) packages ;;
+    reproduce) reproduce ;;
     test) test_all ;;
     run) shift; need_display; install_missing "${pkgs_run[@]}"; run "$@" ;;
     -h | --help | help) usage ;;

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <benchmark/benchmark.h>
 
+#include "axis.h"
 #include "errorbox.h"
 
 namespace {
@@ -19,7 +20,8 @@ enum class Kind { Words, NoBlanks };
 QString messageOf(Kind kind, int64_t length) {
     const auto n = static_cast<qsizetype>(length);
     const QString field = kind == Kind::Words ? QStringLiteral("ab ").repeated(n / 3) : QString(n, u'a');
-    return talvero::errorBoxText(QStringLiteral("'") + field + QStringLiteral("' ist kein gültiger Integerwert"));
+    const QString message = QStringLiteral("'") + field + QStringLiteral("' ist kein gültiger Integerwert");
+    return QString::fromStdString(talvero::errorBoxText(message.toStdString()));
 }
 
 void showOnce(QWidget& box) {

@@ -77,6 +77,11 @@ AxisLines lines(double spmm, std::int32_t spu, double mmpu) {
 
 }  // namespace
 
+std::string errorBoxText(std::string message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
+    return message;
+}
+
 Result<AxisLines, CalcFailure> calculate(const AxisData& axis) {
     const auto msteps = inRange(axis.motorSteps, kMaxMotorSteps);
     if (!msteps) return failure(msteps.error().message, false);

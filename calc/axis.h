@@ -77,6 +77,12 @@ struct CalcFailure {
     friend bool operator==(const CalcFailure&, const CalcFailure&) = default;
 };
 
+// The error box's text for a failure's message: the message with a full
+// stop added when its last character's code lies above that of '.'
+// ("Gleitkommaüberlauf."; "ends in '" stays). On UTF-8 the last byte
+// decides alike: every byte of a character beyond ASCII lies above '.'.
+[[nodiscard]] std::string errorBoxText(std::string message);
+
 // The ranges the motor steps and the pulley teeth must lie in, from 0.
 inline constexpr int kMaxMotorSteps = 65535;
 inline constexpr int kMaxPulleyTeeth = 255;

@@ -233,7 +233,7 @@ constexpr std::uint64_t dividedByPowerOfTen(std::uint64_t n, std::size_t k) {
     return wide::multiply(n, inverse.multiplier).high >> inverse.shift;
 }
 
-Rounded round(Expansion expansion) {
+Rounded roundForFixed(Expansion expansion) {
     const int kept = std::min(expansion.exponent + kDecimals + 1, kMaxSignificantDigits);
     if (kept < 0) return {};
     const auto cut = static_cast<std::size_t>(kExpansionDigits - kept);  // 8 .. 18
@@ -300,7 +300,7 @@ char* writeFixed(char* out, double value) {
     if (std::isnan(value)) return std::copy_n("NAN", 3, out);
     if (std::isinf(value)) return value < 0 ? std::copy_n("-INF", 4, out) : std::copy_n("INF", 3, out);
     const double magnitude = std::fabs(value);
-    const Rounded r = isSmallWhole(magnitude) ? roundedWhole(magnitude) : round(expand(magnitude));
+    const Rounded r = isSmallWhole(magnitude) ? roundedWhole(magnitude) : roundForFixed(expand(magnitude));
     if (r.digits == 0) return std::copy(kZero.begin(), kZero.end(), out);  // no sign on a zero
     if (value < 0) *out++ = '-';
     return r.leading >= kExponentFormFrom ? writeExponentForm(out, r) : writeFixedForm(out, r);

@@ -1,9 +1,11 @@
 # Cross-building for 64-bit ARM Linux (Raspberry Pi OS, Debian 12 arm64)
-# with Debian's g++-aarch64-linux-gnu against the sysroot that
-# arm64-sysroot.sh unpacks. Qt's code generators (moc, uic, rcc) are the
-# host's; programs built here run through qemu-aarch64-static.
+# with Debian's g++-aarch64-linux-gnu against a sysroot that
+# cmake/arm64-sysroot.sh unpacks (it prints its path). Qt's code generators
+# (moc, uic, rcc) are the host's; programs built here run through
+# qemu-aarch64-static.
 #
-#   cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake [-DTALVERO_SYSROOT=DIR]
+#   cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+#         -DTALVERO_SYSROOT="$(cmake/arm64-sysroot.sh)"
 
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
@@ -14,8 +16,7 @@ if(NOT TALVERO_SYSROOT)
   set(TALVERO_SYSROOT $ENV{TALVERO_SYSROOT})
 endif()
 if(NOT TALVERO_SYSROOT)
-  execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/arm64-sysroot.sh OUTPUT_VARIABLE TALVERO_SYSROOT
-                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  message(FATAL_ERROR "No sysroot: pass -DTALVERO_SYSROOT=\"$(cmake/arm64-sysroot.sh)\"")
 endif()
 set(TALVERO_SYSROOT ${TALVERO_SYSROOT} CACHE PATH "Debian 12 arm64 sysroot (cmake/arm64-sysroot.sh)")
 # try_compile projects read this file again.
@@ -29,17 +30,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # pkg-config (Qt's find modules use it) reads the sysroot's .pc files only.
 set(ENV{PKG_CONFIG_LIBDIR} ${TALVERO_SYSROOT}/usr/lib/aarch64-linux-gnu/pkgconfig:${TALVERO_SYSROOT}/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_SYSROOT_DIR} ${TALVERO_SYSROOT})
-
 # The host's Qt of the same version supplies the build tools.
 set(QT_HOST_PATH /usr)
 set(QT_HOST_PATH_CMAKE_DIR /usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cmake)
-
-# No binfmt_misc on the build machines: every program built here that a
-# test or a build step starts goes through the emulator.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L ${TALVERO_SYSROOT})
-
-# The Debian package: its architecture, and dpkg-shlibdeps reading the
-# sysroot's libraries and package database.
-set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
-set(CPACK_TALVERO_SYSROOT ${TALVERO_SYSROOT})
-set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/arm64-cpack.cmake)

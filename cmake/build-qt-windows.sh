@@ -199,8 +199,6 @@ mv "$platforms.new" "$platforms"
 rm -rf "$prefix"
 cmake -S "$srcdir" -B "$work/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DCMAKE_INSTALL_PREFIX="$prefix" \
     "${qt_flags[@]}"
 cmake --build "$work/build" -j "$jobs"

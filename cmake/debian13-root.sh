@@ -25,7 +25,7 @@ case "$arch" in
         packages=(cmake ninja-build g++ qt6-base-dev nlohmann-json3-dev fonts-wine qt6-translations-l10n
                   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-utils
                   openbox python3 python3-pyatspi at-spi2-core dbus dbus-x11 imagemagick dpkg-dev
-                  desktop-file-utils appstream file lintian)
+                  desktop-file-utils appstream file lintian devscripts)
         variant=apt
         ;;
     arm64)

@@ -1,15 +1,13 @@
-# Windows (mingw-w64 cross build), part 2, after the targets: what makes the
-# executables Windows programs, the portable zip and the installer, and the
-# tests that only make sense there.
-
-set(TALVERO_WIN_DIR ${CMAKE_SOURCE_DIR}/desktop/windows)
+# Windows (mingw-w64 cross build), after the targets (windows.cmake defers
+# it to the end of the top-level CMakeLists.txt): what makes the executables
+# Windows programs, the portable zip and the installer.
 
 # The driver: bytes in, bytes out, as on Linux.
 target_sources(axiscalc PRIVATE ${CMAKE_SOURCE_DIR}/platform/win/binary_stdio.cpp)
 
 if(TALVERO_BUILD_UI)
-  enable_language(RC)
   configure_file(${TALVERO_WIN_DIR}/talvero.rc.in ${CMAKE_CURRENT_BINARY_DIR}/talvero.rc @ONLY)
+  configure_file(${TALVERO_WIN_DIR}/talvero.manifest.in ${CMAKE_CURRENT_BINARY_DIR}/talvero.manifest @ONLY)
   # A GUI program (no console window) with its icon, manifest and version record.
   set_target_properties(Talvero PROPERTIES WIN32_EXECUTABLE ON)
   target_sources(Talvero PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/talvero.rc
@@ -21,26 +19,34 @@ if(TALVERO_BUILD_UI)
   endif()
 
   # The portable folder: the two programs, the DLLs and plugins they load.
-  set(TALVERO_PACKAGE talvero-${PROJECT_VERSION}-win64)
-  set(TALVERO_STAGE ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE})
   set(TALVERO_QT_FILES
       bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll plugins/platforms/qwindows.dll
       plugins/styles/qwindowsvistastyle.dll)
+  # What goes into them, for windows-package.cmake (and the reproducibility
+  # test, which runs it again on copies of this build tree).
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/windows-package-args.cmake CONTENT "\
+set(QT_PREFIX [[${TALVERO_QT_PREFIX}]])
+set(QT_FILES [[${TALVERO_QT_FILES}]])
+set(RUNTIME_DLLS [[${TALVERO_RUNTIME_DLLS}]])
+set(TRANSLATIONS [[${TALVERO_QT_GERMAN}]])
+set(FONTS [[${TALVERO_TAHOMA_METRIC_FONT}]])
+set(PROGRAMS [[$<TARGET_FILE:Talvero>;$<TARGET_FILE:axiscalc>]])
+set(STRIP [[${CMAKE_STRIP}]])
+set(VERSION [[${PROJECT_VERSION}]])
+set(NSI [[${TALVERO_WIN_DIR}/talvero.nsi]])
+set(PACKAGE [[${TALVERO_PACKAGE}]])
+set(SOURCE_DIR [[${CMAKE_SOURCE_DIR}]])
+")
+  string(REPLACE "{build}" ${CMAKE_BINARY_DIR} package_step "${TALVERO_PACKAGE_STEP}")
+  string(REPLACE "{out}" ${CMAKE_BINARY_DIR} package_step "${package_step}")
   add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE}.zip ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE}-setup.exe
-    COMMAND ${CMAKE_COMMAND} -DSTAGE=${TALVERO_STAGE} -DQT_PREFIX=${TALVERO_QT_PREFIX}
-            "-DQT_FILES=${TALVERO_QT_FILES}" "-DRUNTIME_DLLS=${TALVERO_RUNTIME_DLLS}"
-            -DTRANSLATIONS=${TALVERO_QT_GERMAN} -DFONTS=${TALVERO_TAHOMA_METRIC_FONT}
-            "-DPROGRAMS=$<TARGET_FILE:Talvero>;$<TARGET_FILE:axiscalc>" -DSTRIP=${CMAKE_STRIP}
-            -DVERSION=${PROJECT_VERSION} -DNSI=${TALVERO_WIN_DIR}/talvero.nsi -DOUT=${CMAKE_BINARY_DIR}
-            -DPACKAGE=${TALVERO_PACKAGE} -P ${CMAKE_SOURCE_DIR}/cmake/windows-package.cmake
+           ${CMAKE_BINARY_DIR}/SHA256SUMS
+    COMMAND ${package_step}
     DEPENDS Talvero axiscalc ${TALVERO_WIN_DIR}/talvero.nsi ${CMAKE_SOURCE_DIR}/cmake/windows-package.cmake
+            ${CMAKE_SOURCE_DIR}/cmake/artifacts.cmake ${CMAKE_BINARY_DIR}/windows-package-args.cmake
     COMMENT "Portable zip and installer"
     VERBATIM)
   add_custom_target(windows_packages ALL DEPENDS ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE}.zip
                                                  ${CMAKE_BINARY_DIR}/${TALVERO_PACKAGE}-setup.exe)
-endif()
-
-if(TALVERO_BUILD_TESTS)
-  add_subdirectory(${CMAKE_SOURCE_DIR}/tests/windows ${CMAKE_BINARY_DIR}/tests/windows)
 endif()

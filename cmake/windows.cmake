@@ -1,11 +1,19 @@
-# Windows (mingw-w64 cross build), part 1, before the targets: the
-# dependencies that have no Windows package here, and wine as the way every
-# test program runs. Expects the Qt for Windows prefix in CMAKE_PREFIX_PATH
-# (cmake/build-qt-windows.sh prints it).
+# Windows (mingw-w64 cross build), before the targets: the dependencies
+# that have no Windows package here, and wine as the way every test program
+# runs; windows-program.cmake follows the targets. Expects the Qt for
+# Windows prefix in CMAKE_PREFIX_PATH (cmake/build-qt-windows.sh prints it).
 
-set(QT_HOST_PATH /usr CACHE PATH "Qt host tools (moc, rcc, uic) of the same Qt release")
-set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake CACHE PATH "CMake packages of the Qt host tools")
 list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
+set(TALVERO_WIN_DIR ${CMAKE_SOURCE_DIR}/desktop/windows)
+set(TALVERO_PACKAGE talvero-${PROJECT_VERSION}-win64)
+# The packaging step, the zip and the installer from the build tree {build}
+# into {out} (windows-program.cmake; the reproducibility test runs it too).
+set(TALVERO_PACKAGE_STEP ${CMAKE_COMMAND} -DARGS={build}/windows-package-args.cmake -DOUT={out}
+                         -P ${CMAKE_SOURCE_DIR}/cmake/windows-package.cmake)
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL include ${CMAKE_SOURCE_DIR}/cmake/windows-program.cmake)
+if(TALVERO_BUILD_UI)
+  enable_language(RC)  # the window's resources; no language can be enabled in a deferred call
+endif()
 
 set(TALVERO_WIN_DEPS ${CMAKE_BINARY_DIR}/windows-deps)
 
@@ -18,19 +26,17 @@ if(NOT EXISTS ${TALVERO_WIN_DEPS}/include/nlohmann)
 endif()
 set(nlohmann_json_DIR ${TALVERO_WIN_DEPS}/share/cmake/nlohmann_json CACHE PATH "" FORCE)
 
-# GoogleTest from Debian's sources, built once per build tree (under a minute).
-if(TALVERO_BUILD_TESTS AND NOT EXISTS ${TALVERO_WIN_DEPS}/lib/cmake/GTest/GTestConfig.cmake)
-  message(STATUS "Building GoogleTest for Windows")
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -S /usr/src/googletest -B ${TALVERO_WIN_DEPS}/googletest-build -G Ninja
-            -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE} -DCMAKE_BUILD_TYPE=Release
-            -DCMAKE_INSTALL_PREFIX=${TALVERO_WIN_DEPS} -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF
-    COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET)
-  execute_process(COMMAND ${CMAKE_COMMAND} --build ${TALVERO_WIN_DEPS}/googletest-build -j 2 --target install
-                  COMMAND_ERROR_IS_FATAL ANY OUTPUT_QUIET)
-endif()
 list(APPEND CMAKE_PREFIX_PATH ${TALVERO_WIN_DEPS})
 list(APPEND CMAKE_FIND_ROOT_PATH ${TALVERO_WIN_DEPS})
+
+# GoogleTest from Debian's sources (package googletest), built with the
+# tests as part of this build.
+if(TALVERO_BUILD_TESTS)
+  set(BUILD_GMOCK OFF CACHE BOOL "")
+  set(INSTALL_GTEST OFF CACHE BOOL "")
+  set(gtest_disable_pthreads OFF CACHE BOOL "")
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+endif()
 
 # The DLLs a program of this build loads: Qt's and the compiler's run time.
 set(TALVERO_WINE_DLL_DIRS)
@@ -43,8 +49,8 @@ if(TALVERO_BUILD_UI)
   if(NOT EXISTS ${TALVERO_QT_GERMAN})
     message(FATAL_ERROR "${TALVERO_QT_GERMAN} is missing (package qt6-translations-l10n)")
   endif()
-  # Windows without Tahoma (wine) gets the Tahoma-metric font beside the
-  # program, from Debian's fonts-wine (TALVERO_TAHOMA_METRIC_FONT, set at the top).
+  # The window on Windows takes the Tahoma-metric font beside the program,
+  # from Debian's fonts-wine (TALVERO_TAHOMA_METRIC_FONT, set at the top).
   if(NOT EXISTS ${TALVERO_TAHOMA_METRIC_FONT})
     message(FATAL_ERROR "${TALVERO_TAHOMA_METRIC_FONT} is missing (package fonts-wine)")
   endif()
@@ -56,7 +62,12 @@ if(TALVERO_BUILD_UI)
        "[Paths]\nPrefix = Z:${TALVERO_QT_PREFIX}\nTranslations = Z:${CMAKE_BINARY_DIR}/translations\n")
 endif()
 set(TALVERO_RUNTIME_DLLS)
-foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+set(TALVERO_RUNTIME_DLL_NAMES libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+# The stack protector's __stack_chk_fail (see talvero_hardening()).
+if(TALVERO_CXX_HAS_fstack_protector_strong)
+  list(APPEND TALVERO_RUNTIME_DLL_NAMES libssp-0.dll)
+endif()
+foreach(dll IN LISTS TALVERO_RUNTIME_DLL_NAMES)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll} OUTPUT_VARIABLE path
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   file(REAL_PATH ${path} path)
@@ -77,6 +88,8 @@ set(TALVERO_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(TALVERO_WINE_RUN ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/windows/wine_run.py --prefix
                      ${TALVERO_WINE_PREFIX} --dlls ${TALVERO_WINE_DLL_PATH} --)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${TALVERO_WINE_RUN})
+# wine runs the programs at native speed: the monkey test's own count.
+set(TALVERO_EMULATED_MONKEY_EVENTS "" CACHE STRING "Monkey test events through the emulator (empty: the test's own)")
 # Created by the build, so that no test pays the first start (about 10 s).
 add_custom_command(OUTPUT ${TALVERO_WINE_PREFIX}/system.reg
                    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/windows/wine_run.py --prefix ${TALVERO_WINE_PREFIX}

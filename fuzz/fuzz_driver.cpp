@@ -20,49 +20,12 @@
 #include "axis.h"
 #include "batch.h"
 #include "fuzz_common.h"
+#include "scripted_stream.h"
 
 namespace {
 
 using nlohmann::json;
 using Out = nlohmann::ordered_json;
-
-class MemoryStream final : public talvero::BatchStream {
-public:
-    MemoryStream(std::string_view input, std::size_t piece, int failingRead, int failingWrite)
-        : input_(input), piece_(piece), failingRead_(failingRead), failingWrite_(failingWrite) {}
-    std::ptrdiff_t read(char* buffer, std::size_t size) override {
-        FUZZ_CHECK(!failed_, "read after a failure");
-        if (++reads_ == failingRead_) {
-            failed_ = true;
-            return -1;
-        }
-        const auto n = std::min({size, piece_, input_.size() - at_});
-        input_.copy(buffer, n, at_);
-        at_ += n;
-        return static_cast<std::ptrdiff_t>(n);
-    }
-    bool write(std::string_view bytes) override {
-        FUZZ_CHECK(!failed_, "write after a failure");
-        FUZZ_CHECK(!bytes.empty(), "empty write");
-        if (++writes_ == failingWrite_) {
-            failed_ = true;
-            return false;
-        }
-        output += bytes;
-        return true;
-    }
-    std::size_t served() const { return at_; }
-    bool failed() const { return failed_; }
-    std::string output;
-
-private:
-    std::string_view input_;
-    std::size_t piece_;
-    std::size_t at_ = 0;
-    int reads_ = 0, writes_ = 0;
-    int failingRead_, failingWrite_;
-    bool failed_ = false;
-};
 
 std::vector<std::string_view> splitLines(std::string_view text) {
     std::vector<std::string_view> lines;
@@ -166,8 +129,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int failingCall = 1 + (data[2] & 0x3f);
     const std::string_view input(reinterpret_cast<const char*>(data + 3), size - 3);
 
-    MemoryStream whole(input, piece, 0, 0);
+    ScriptedStream whole(std::string(input), piece);
     FUZZ_CHECK(talvero::runBatch(whole, cap) == talvero::BatchEnd::InputDone, "run failed");
+    FUZZ_CHECK(!whole.emptyWrite, "empty write");
     const auto lines = splitLines(input);
     const auto answers = splitLines(whole.output);
     FUZZ_CHECK(answers.size() == lines.size(), "%zu answers to %zu lines", answers.size(), lines.size());
@@ -176,8 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (!inject) return 0;
     const bool failRead = (data[2] & 0x40) == 0;
-    MemoryStream broken(input, piece, failRead ? failingCall : 0, failRead ? 0 : failingCall);
+    ScriptedStream broken(std::string(input), piece);
+    (failRead ? broken.failingRead : broken.failingWrite) = failingCall;
     const auto end = talvero::runBatch(broken, cap);
+    FUZZ_CHECK(!broken.calledAfterFailure, "called after a failure");
+    FUZZ_CHECK(!broken.emptyWrite, "empty write");
     if (!broken.failed()) {
         FUZZ_CHECK(end == talvero::BatchEnd::InputDone && broken.output == whole.output, "run differs");
         return 0;

@@ -177,4 +177,30 @@ TEST(Calculate, FirstFailingFieldDecides) {
     EXPECT_TRUE(calculate(axis.data()).ok());
 }
 
+// The error box's full stop, for the window and the driver alike.
+struct BoxText {
+    std::string message;
+    std::string shown;
+};
+
+std::ostream& operator<<(std::ostream& os, const BoxText& b) { return os << b.message; }
+
+class ErrorBoxText : public testing::TestWithParam<BoxText> {};
+
+TEST_P(ErrorBoxText, FullStopAfterACharacterAboveIt) {
+    EXPECT_EQ(talvero::errorBoxText(GetParam().message), GetParam().shown);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Messages, ErrorBoxText, testing::Values(
+    BoxText{"Gleitkommaüberlauf", "Gleitkommaüberlauf."},
+    BoxText{"bis 255", "bis 255."},
+    BoxText{"ends in '", "ends in '"},  // ' is below '.'
+    BoxText{"done.", "done."},
+    BoxText{"ends in /", "ends in /."},  // '/' is the first above it
+    BoxText{"'x' ist ä", "'x' ist ä."},  // beyond ASCII: so is its last byte in UTF-8
+    BoxText{std::string("ends in NUL\0", 12), std::string("ends in NUL\0", 12)},
+    BoxText{"", ""}));
+// clang-format on
+
 }  // namespace

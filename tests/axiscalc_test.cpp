@@ -20,6 +20,7 @@
 
 #include "axis.h"
 #include "batch.h"
+#include "scripted_stream.h"
 
 namespace {
 
@@ -299,47 +300,6 @@ TEST_P(AxisCalcFailure, EndsAtOnceWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(AxisCalcDriver, AxisCalcFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& row) { return std::string(row.param.name); });
-
-// The line loop against a scripted stream: the input arrives in pieces of
-// a given size, a read or a write may fail.
-class ScriptedStream final : public talvero::BatchStream {
-public:
-    ScriptedStream(std::string input, std::size_t piece) : input_(std::move(input)), piece_(piece) {}
-    std::ptrdiff_t read(char* buffer, std::size_t size) override {
-        ++reads;
-        calledAfterFailure = calledAfterFailure || failed_;
-        linesWrittenAtRead.push_back(splitLines(output).size());
-        if (reads == failingRead) {
-            failed_ = true;
-            return -1;
-        }
-        const auto n = std::min({size, piece_, input_.size() - at_});
-        input_.copy(buffer, n, at_);
-        at_ += n;
-        return static_cast<std::ptrdiff_t>(n);
-    }
-    bool write(std::string_view bytes) override {
-        ++writes;
-        calledAfterFailure = calledAfterFailure || failed_;
-        if (writes == failingWrite) {
-            failed_ = true;
-            return false;
-        }
-        output += bytes;
-        return true;
-    }
-    std::string output;
-    int reads = 0, writes = 0;
-    int failingRead = 0, failingWrite = 0;  // 1-based; 0 for none
-    std::vector<std::size_t> linesWrittenAtRead;
-    bool calledAfterFailure = false;
-
-private:
-    bool failed_ = false;
-    std::string input_;
-    std::size_t piece_;
-    std::size_t at_ = 0;
-};
 
 TEST(AxisCalcLoop, AnswersAlikeHoweverTheInputArrives) {
     // Lines of the cap, one byte past it, far past it, empty, and a final

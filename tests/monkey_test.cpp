@@ -1,7 +1,9 @@
 // A seeded random stream of user events against the real window. After
 // every event the window must still be consistent; after every
-// calculation the boxes must hold what the fields say, or exactly one
-// error box must have appeared and the boxes be as that failure leaves them.
+// calculation the boxes must hold what the batch driver's command line
+// answers for the texts the window shows, or exactly one error box must
+// have appeared, with the driver's message, and the boxes be as that
+// failure leaves them.
 //
 // TALVERO_MONKEY_SEED and TALVERO_MONKEY_EVENTS replay or lengthen a run.
 
@@ -16,6 +18,7 @@
 #include "axis.h"
 #include "controls.h"
 #include "errorbox.h"
+#include "options.h"
 #include "window_helpers.h"
 
 using talvero::PushButton;
@@ -208,13 +211,16 @@ private slots:
             }
 
             ++calculations;
-            const QByteArray steps = field("Edit1").toUtf8(), microText = selector("ComboBox1")->text().toUtf8(),
-                             pitch = field("Edit2").toUtf8(), beltText = selector("ComboBox3")->text().toUtf8(),
-                             teeth = field("Edit3").toUtf8();
-            const auto result = talvero::calculate(
-                {steps.toStdString(), selector("ComboBox1")->currentIndex(), microText.toStdString(),
-                 pitch.toStdString(), screw->isChecked() ? talvero::Drive::LeadScrew : talvero::Drive::Belt,
-                 selector("ComboBox3")->currentIndex(), beltText.toStdString(), teeth.toStdString()});
+            // The expected answer: the driver's, given the texts the window
+            // shows as its options (a selector's text names its entry).
+            talvero::AxisOptions shown;
+            shown.steps = field("Edit1").toStdString();
+            shown.micro = selector("ComboBox1")->text().toStdString();
+            shown.pitch = field("Edit2").toStdString();
+            shown.drive = screw->isChecked() ? talvero::Drive::LeadScrew : talvero::Drive::Belt;
+            shown.belt = selector("ComboBox3")->text().toStdString();
+            shown.teeth = field("Edit3").toStdString();
+            const auto result = talvero::calculate(talvero::axisFromOptions(shown));
             if (result.ok()) {
                 QVERIFY2(seen.count == 0, qPrintable(context + QStringLiteral(": error box ") + seen.text));
                 CHECK_EQUAL(memo1->toPlainText(), lines(result.value().grbl));
@@ -223,7 +229,7 @@ private slots:
             } else {
                 ++failures;
                 QVERIFY2(seen.count == 1, qPrintable(context + QStringLiteral(": %1 error boxes").arg(seen.count)));
-                CHECK_EQUAL(seen.text, errorBoxText(QString::fromStdString(result.error().message)));
+                CHECK_EQUAL(seen.text, QString::fromStdString(errorBoxText(result.error().message)));
                 CHECK_EQUAL(memo1->toPlainText(), result.error().boxesCleared ? QString() : before1);
                 CHECK_EQUAL(memo2->toPlainText(), result.error().boxesCleared ? QString() : before2);
             }

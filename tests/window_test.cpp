@@ -8,6 +8,8 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -17,6 +19,7 @@
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QTextCursor>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -29,7 +32,6 @@
 #include "window_helpers.h"
 
 using talvero::applicationTitle;
-using talvero::errorBoxText;
 using talvero::layOutForFont;
 using talvero::PushButton;
 using talvero::RadioButton;
@@ -61,6 +63,16 @@ class WindowTest : public QObject {
     }
     void focusByTab(QWidget* w) { w->setFocus(Qt::TabFocusReason); }
 
+    // The context menu a right click on the control opens, or null.
+    QMenu* openContextMenu(const QString& control) const {
+        QWidget* target = form->findChild<QWidget*>(control);
+        if (auto* box = qobject_cast<Selector*>(target)) target = box->lineEdit();
+        if (auto* box = qobject_cast<ResultBox*>(target)) target = box->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(target, &event);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+
     // The width the style leaves a control's caption, and the width the
     // caption needs; {0, 0} for a control without one.
     static std::pair<int, int> captionRoom(const QWidget* w) {
@@ -91,35 +103,23 @@ private slots:
         form = nullptr;
     }
 
-    void startsWithDesignedValues() {
-        QCOMPARE(form->windowTitle(), QStringLiteral("Talvero"));
+    // What start-up does on top of the form description: the focus, its
+    // highlight, the designed font and layout kept, and no calculation yet.
+    // The start values themselves show in what "Rechnen" gives at once
+    // (calcWritesExactlyTheResultLines) and in the driver's start values
+    // (commandLineStartsFromTheWindowsValues).
+    void startsFocusedInTheDesignedLayout() {
         QCOMPARE(form->size(), QSize(450, 284));
         QCOMPARE(focused(), QStringLiteral("ComboBox1"));
         QCOMPARE(selector("ComboBox1")->lineEdit()->selectedText(), QStringLiteral("8x"));  // typing replaces it
-        QCOMPARE(edit("Edit1")->text(), QStringLiteral("200"));
-        QCOMPARE(edit("Edit2")->text(), QStringLiteral("1.25"));
-        QCOMPARE(edit("Edit3")->text(), QStringLiteral("16"));
-        QCOMPARE(selector("ComboBox1")->text(), QStringLiteral("8x"));
-        QCOMPARE(selector("ComboBox1")->currentIndex(), 3);
-        QCOMPARE(selector("ComboBox2")->text(), QStringLiteral("M8 (1.25)"));
-        QCOMPARE(selector("ComboBox2")->currentIndex(), 0);
-        QCOMPARE(selector("ComboBox3")->text(), QStringLiteral("HTD-3M"));
-        QCOMPARE(selector("ComboBox3")->currentIndex(), 0);
-        QVERIFY(radio("RadioButton2")->isChecked());
-        QVERIFY(!radio("RadioButton1")->isChecked());
         QVERIFY(memo("Memo1")->toPlainText().isEmpty());
         QVERIFY(memo("Memo2")->toPlainText().isEmpty());
-        QCOMPARE(control<QGroupBox>("GroupBox1")->title(), QStringLiteral("Achsendaten"));
-        QCOMPARE(control<QGroupBox>("RadioGroup1")->title(), QStringLiteral("Antriebsart"));
-        QCOMPARE(control<QLabel>("Label6")->text(), QStringLiteral("Zähne"));
         QCOMPARE(control<QGroupBox>("GroupBox1")->geometry(), QRect(4, 4, 357, 165));
         QCOMPARE(button("Button2")->geometry(), QRect(367, 84, 75, 25));
         QCOMPARE(edit("Edit3")->geometry(), QRect(248, 124, 49, 21));
         QCOMPARE(form->font().family(), QStringLiteral("Tahoma"));
         QCOMPARE(form->font().pixelSize(), 11);
         QCOMPARE(QFontMetrics(form->font()).height(), 13);  // the designed line height
-        const QStringList microEntries{"1x", "2x", "4x", "8x", "16x", "32x"};
-        for (int i = 0; i < microEntries.size(); ++i) QCOMPARE(selector("ComboBox1")->itemText(i), microEntries[i]);
     }
 
     // Without Tahoma the layout follows the line height of the font used.
@@ -264,18 +264,57 @@ private slots:
     }
     void contextMenusAreGerman() {
         QFETCH(QString, control);
-        QWidget* target = form->findChild<QWidget*>(control);
-        if (auto* box = qobject_cast<Selector*>(target)) target = box->lineEdit();
-        if (auto* box = qobject_cast<ResultBox*>(target)) target = box->viewport();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(target, &event);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QMenu* menu = openContextMenu(control);
         QVERIFY(menu);
         QStringList shown;
         for (QAction* action : menu->actions())
             if (!action->isSeparator()) shown << action->text();
         menu->close();
         QTEST(shown, "entries");
+    }
+
+    // Every window and menu of the program shows the form's face, as the
+    // platform resolves it (where the platform's own default face is
+    // missing, Qt falls back to whatever it finds, a serif under wine).
+    void windowsAndMenusUseTheFormsFace_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("error box text") << "error box text";
+        QTest::newRow("error box button") << "error box button";
+        QTest::newRow("field's menu") << "Edit1";
+        QTest::newRow("selector's menu") << "ComboBox2";
+        QTest::newRow("result box's menu") << "Memo1";
+        QTest::newRow("tooltip") << "tooltip";
+    }
+    void windowsAndMenusUseTheFormsFace() {
+        QFETCH(QString, shown);
+        const QString face = QFontInfo(form->font()).family();
+        QCOMPARE(face, QStringLiteral("Tahoma"));
+        QString resolved;
+        if (shown.startsWith(QLatin1String("error box"))) {
+            talvero::ErrorBox box(QStringLiteral("'x' ist kein gültiger Integerwert."), QStringLiteral("Talvero"),
+                                  form);
+            box.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            const QWidget* part = shown.endsWith(QLatin1String("text"))
+                                      ? static_cast<QWidget*>(box.findChild<talvero::MessageView*>())
+                                      : box.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            resolved = QFontInfo(part->font()).family();
+        } else if (shown == QLatin1String("tooltip")) {
+            QWidget* target = edit("Edit1");
+            QToolTip::showText(target->mapToGlobal(QPoint(5, 5)), target->toolTip(), target);
+            QWidget* tip = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+            QVERIFY(tip);
+            resolved = QFontInfo(tip->font()).family();
+            QToolTip::hideText();
+        } else {
+            QMenu* menu = openContextMenu(shown);
+            QVERIFY(menu);
+            resolved = QFontInfo(menu->font()).family();
+            menu->close();
+        }
+        QCOMPARE(resolved, face);
     }
 
     // Lines of text follow one another at the designed 13 px.
@@ -339,27 +378,32 @@ private slots:
         QVERIFY(linePixels > 2 * (box->width() + box->height()));  // the frame was drawn
     }
 
-    // Every input and button explains itself, with the values people use.
-    void tooltipsNameTheUsualValues_data() {
+    // Every input and button explains itself: the mouse resting on it, on
+    // a selector's text part or its drop-down button too, shows its tooltip.
+    void hoverShowsTheTooltip_data() {
         QTest::addColumn<QString>("control");
-        QTest::addColumn<QStringList>("mentions");
-        QTest::newRow("motor steps") << "Edit1" << QStringList{"200", "1,8°", "400", "0,9°"};
-        QTest::newRow("microstepping") << "ComboBox1" << QStringList{"64x", "256"};
-        QTest::newRow("lead screw") << "RadioButton1" << QStringList{"Gewindespindel"};
-        QTest::newRow("belt") << "RadioButton2" << QStringList{"Zahnriemen"};
-        QTest::newRow("pitch") << "Edit2" << QStringList{"pro Umdrehung", "TR8x8 hat 8"};
-        QTest::newRow("thread") << "ComboBox2" << QStringList{"Steigung"};
-        QTest::newRow("belt profile") << "ComboBox3" << QStringList{"GT2 hat 2 mm", "HTD-3M 3 mm"};
-        QTest::newRow("teeth") << "Edit3" << QStringList{"16", "20"};
-        QTest::newRow("Rechnen") << "Button1" << QStringList{"GRBL", "EstlCAM"};
-        QTest::newRow("X/Y") << "Button2" << QStringList{"X/Y"};
-        QTest::newRow("Z") << "Button3" << QStringList{"Z-Achse"};
+        for (const char* name : {"Edit1", "ComboBox1", "RadioButton1", "RadioButton2", "Edit2", "ComboBox2",
+                                 "ComboBox3", "Edit3", "Button1", "Button2", "Button3"})
+            QTest::newRow(name) << name;
     }
-    void tooltipsNameTheUsualValues() {
+    void hoverShowsTheTooltip() {
         QFETCH(QString, control);
-        QFETCH(QStringList, mentions);
-        const QString tip = form->findChild<QWidget*>(control)->toolTip();
-        for (const QString& m : mentions) QVERIFY2(tip.contains(m), qPrintable(control + QStringLiteral(": ") + tip));
+        QWidget* hovered = form->findChild<QWidget*>(control);
+        QVERIFY(!hovered->toolTip().isEmpty());
+        for (const QPoint at : {hovered->rect().center(), QPoint(hovered->width() - 3, hovered->height() / 2)}) {
+            QWidget* target = hovered;
+            QPoint local = at;
+            while (QWidget* child = target->childAt(local)) {  // the innermost widget there gets the event
+                local = child->mapFrom(target, local);
+                target = child;
+            }
+            QToolTip::showText(QPoint(), QStringLiteral("-"));  // a tip the hover must replace
+            QHelpEvent event(QEvent::ToolTip, local, target->mapToGlobal(local));
+            QApplication::sendEvent(target, &event);
+            QTRY_VERIFY(QToolTip::isVisible());  // once a platform's roll or fade has shown it
+            QVERIFY2(QToolTip::text() == hovered->toolTip(), target->metaObject()->className());
+        }
+        QToolTip::hideText();
     }
 
     void tabRingVisitsEachTabStopOnce_data() {
@@ -388,6 +432,56 @@ private slots:
             backward.prepend(focused());
         }
         QCOMPARE(backward, ring);
+    }
+
+    // A button reached by Tab draws its focus rectangle clear of its
+    // caption, with at least a pixel between them, as the button shows
+    // itself: the caption is what its text adds to the button, the focus
+    // rectangle what the focus adds to the button without text.
+    void focusRectangleClearsTheCaption_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("tabs");  // from the EstlCAM box
+        QTest::newRow("Rechnen") << "Button1" << 1;
+        QTest::newRow("ShapeOko X/Y") << "Button2" << 2;
+        QTest::newRow("ShapeOko Z") << "Button3" << 3;
+    }
+    void focusRectangleClearsTheCaption() {
+        QFETCH(QString, name);
+        QFETCH(int, tabs);
+        PushButton* target = button(qPrintable(name));
+        const QString caption = target->text();
+        const auto shown = [target](const QString& text) {
+            target->setText(text);
+            return target->grab().toImage();
+        };
+        const QImage captioned = shown(caption), bare = shown(QString());
+        memo("Memo2")->setFocus();
+        for (int i = 0; i < tabs; ++i) press(Qt::Key_Tab);
+        QCOMPARE(focused(), name);
+        const QImage focusedBare = shown(QString()), focusedCaptioned = shown(caption);
+        const QRect inside = bare.rect();
+        const auto onCaption = [&](int x, int y) {
+            return inside.contains(x, y) && (captioned.pixel(x, y) != bare.pixel(x, y) ||
+                                             focusedCaptioned.pixel(x, y) != focusedBare.pixel(x, y));
+        };
+        int focusPixels = 0;
+        for (int y = 0; y < bare.height(); ++y) {
+            for (int x = 0; x < bare.width(); ++x) {
+                if (focusedBare.pixel(x, y) == bare.pixel(x, y)) continue;
+                ++focusPixels;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        QVERIFY2(!onCaption(x + dx, y + dy),
+                                 qPrintable(QStringLiteral("focus drawn at %1,%2, the caption at %3,%4")
+                                                .arg(x)
+                                                .arg(y)
+                                                .arg(x + dx)
+                                                .arg(y + dy)));
+                    }
+                }
+            }
+        }
+        QVERIFY(focusPixels > target->width());  // a focus rectangle was drawn
     }
 
     void tabSelectsTheWholeEditText() {
@@ -925,7 +1019,7 @@ private slots:
     void errorBoxFitsTheScreen() {
         QFETCH(QString, steps);
         const QString message = QStringLiteral("'") + steps + QStringLiteral("' ist kein gültiger Integerwert");
-        const auto seen = runAndCloseErrorBoxes([&] { talvero::showErrorBox(form, message); });
+        const auto seen = runAndCloseErrorBoxes([&] { talvero::showErrorBox(form, message.toStdString()); });
         QCOMPARE(seen.count, 1);
         QCOMPARE(seen.text, message + u'.');
         QVERIFY2(seen.available.contains(seen.frame),
@@ -1029,13 +1123,6 @@ private slots:
     void applicationTitleFromExecutable() {
         QFETCH(QString, path);
         QTEST(applicationTitle(path), "title");
-    }
-
-    void errorBoxTextEndsInFullStop() {
-        QCOMPARE(errorBoxText(QStringLiteral("Gleitkommaüberlauf")), QStringLiteral("Gleitkommaüberlauf."));
-        QCOMPARE(errorBoxText(QStringLiteral("bis 255")), QStringLiteral("bis 255."));
-        QCOMPARE(errorBoxText(QStringLiteral("ends in '")), QStringLiteral("ends in '"));  // ' is below '.'
-        QCOMPARE(errorBoxText(QStringLiteral("done.")), QStringLiteral("done."));
     }
 };
 

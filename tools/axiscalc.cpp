@@ -1,13 +1,8 @@
 // talvero-axiscalc: the axis calculation for scripts and for people.
 //
-// Without arguments it reads JSON Lines on standard input, one axis per line:
-//   {"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25",
-//    "drive": "belt", "belt": 0, "beltText": "HTD-3M", "teeth": "16"}
+// Without arguments it reads JSON Lines on standard input, one axis per line,
 // and answers each line with exactly one JSON line, written before the next
-// read:
-//   {"memo1":["33.333 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 48.000"]}
-//   {"error":"<message>","cleared":<whether the result boxes were emptied>}
-//   {"invalid":"<what is wrong with the line>"}
+// read (the line format: batch.h).
 // With options it calculates the one axis they give (options.h) and prints
 // the window's three result lines.
 // Exit status: 0 once every line is answered or the axis calculated, 1 when

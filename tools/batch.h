@@ -1,8 +1,24 @@
 #pragma once
-// The batch driver: JSON Lines in, one JSON answer line out per input line
-// (see axiscalc.cpp for the format). Memory stays bounded whatever the input:
-// a line is held only up to kMaxLineBytes, and nothing of a line's JSON is
-// built but the fields it is meant to hold.
+// The batch driver: JSON Lines in, one JSON answer line out per input line.
+// Memory stays bounded whatever the input: a line is held only up to
+// kMaxLineBytes, and nothing of a line's JSON is built but the fields it is
+// meant to hold.
+//
+// A line is one JSON object with the window's axis data, for example
+//   {"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25",
+//    "drive": "belt", "belt": 0, "beltText": "HTD-3M", "teeth": "16"}
+// "micro" and "belt" are the selectors' selection indexes, whole numbers;
+// one outside the list (-1, or any beyond int) selects no entry, as in the
+// window (AxisData). "drive" is "screw" or "belt"; the other fields are the
+// texts the window's fields and selectors show, as strings. Other keys are
+// ignored. The answer is compact JSON, one of
+//   {"memo1":["33.333 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 48.000"]}
+//   {"error":"<the window's message, without the full stop>","cleared":<true|false>}
+//   {"invalid":"<what is wrong with the line, in English>"}
+// "cleared" tells whether the window would have emptied its result boxes
+// (CalcFailure::boxesCleared); "invalid" answers a line that is not valid
+// JSON, not an object, lacks a field or has one of the wrong type, holds a
+// number beyond a double, or is longer than the cap.
 
 #include <cstddef>
 #include <string>

@@ -101,13 +101,7 @@ AxisData axisFromOptions(const AxisOptions& options) {
 
 Result<std::string> answerOptions(const AxisOptions& options) {
     const auto result = calculate(axisFromOptions(options));
-    if (!result) {
-        // The error box's rule: a full stop unless the message ends in one
-        // (or in another character at or below it).
-        std::string message = result.error().message;
-        if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
-        return Error{std::move(message)};
-    }
+    if (!result) return Error{errorBoxText(result.error().message)};
     const AxisLines& lines = result.value();
     std::string text;
     for (const std::string_view line :

@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QStyle>
 
+#include "axis.h"
+
 namespace talvero {
 
 namespace {
@@ -49,11 +51,6 @@ QString applicationTitle(const QString& executablePath) {
     QString name = QFileInfo(executablePath).fileName();
     if (const auto dot = name.indexOf(u'.'); dot >= 0) name.truncate(dot);
     return name.left(1) + name.mid(1).toLower();
-}
-
-QString errorBoxText(const QString& message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.') return message + u'.';
-    return message;
 }
 
 // --- MessageView ------------------------------------------------------------
@@ -254,8 +251,9 @@ void ErrorBox::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void showErrorBox(QWidget* owner, const QString& message) {
-    ErrorBox box(errorBoxText(message), applicationTitle(QCoreApplication::applicationFilePath()), owner);
+void showErrorBox(QWidget* owner, const std::string& message) {
+    ErrorBox box(QString::fromStdString(errorBoxText(message)),
+                 applicationTitle(QCoreApplication::applicationFilePath()), owner);
     box.exec();
 }
 

@@ -33,16 +33,18 @@ private:
 // ("/opt/TALVERO.EXE" gives "Talvero").
 QString applicationTitle(const QString& executablePath);
 
-// The box text: the message, with a full stop added when its last
-// character's code is above that of '.'.
-QString errorBoxText(const QString& message);
-
 // A message as plain text, wrapped into lines of the view's width: after a
 // blank where one is near, anywhere inside a word longer than a line, and
 // at each line feed. It scrolls by lines where it is longer than the view,
 // and only the lines in sight are ever laid out, so a text of a million
 // characters shows as fast as a short one (Qt's own text layout takes
 // seconds for such a paragraph, minutes without blanks).
+// A line's width is the sum of its characters' advances, each UTF-16 unit
+// (a surrogate pair as one) measured on its own, without shaping (the font
+// is drawn without kerning too): exact for the Latin text of the messages;
+// where shaping joins or combines characters (Arabic, combining accents)
+// the drawn line may be narrower or wider than measured, and a line may
+// break between a character and its combining mark.
 class MessageView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -99,9 +101,9 @@ private:
 };
 
 // Shows a modal error box owned by owner: error icon, OK only, the box text
-// of the message as plain text (never markup), the application title as
-// caption.
-void showErrorBox(QWidget* owner, const QString& message);
+// of the message (errorBoxText, axis.h; the message in UTF-8) as plain text,
+// never markup, the application title as caption.
+void showErrorBox(QWidget* owner, const std::string& message);
 
 // Runs an event handler; a CalcError it raises is shown in the error box and
 // goes no further, so no exception ever reaches Qt's event loop.
@@ -110,7 +112,7 @@ void runHandler(QWidget* owner, Handler&& handler) {
     try {
         handler();
     } catch (const CalcError& error) {
-        showErrorBox(owner, QString::fromStdString(error.message()));
+        showErrorBox(owner, error.message());
     }
 }
 

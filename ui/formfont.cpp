@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QApplication>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
@@ -22,20 +22,20 @@ namespace talvero {
 
 namespace {
 
-// The Tahoma-metric font: the copy beside the program (the Windows package
-// ships one), else Debian's fonts-wine.
-QString tahomaMetricFontFile() {
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/tahoma.ttf");
-    return QFile::exists(beside) ? beside : QStringLiteral(TALVERO_TAHOMA_METRIC_FONT);
-}
-
 // Where the form's family comes from.
 enum class TahomaSource { System, MetricFont, None };
 
+// A Tahoma-metric font shipped beside the program (the Windows package
+// ships one) is the font the window was proved with, and it wins over the
+// system's Tahoma: a Windows font database may name a Tahoma that Qt's
+// FreeType engine has no file for, or hint another one wider. Without one,
+// the system's Tahoma serves, else Debian's fonts-wine.
 TahomaSource tahomaSource() {
     static const TahomaSource source = [] {
-        if (QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) return TahomaSource::System;
-        QFile file(tahomaMetricFontFile());
+        const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/tahoma.ttf");
+        const bool ships = QFile::exists(shipped);
+        if (!ships && QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) return TahomaSource::System;
+        QFile file(ships ? shipped : QStringLiteral(TALVERO_TAHOMA_METRIC_FONT));
         if (!file.open(QIODevice::ReadOnly)) return TahomaSource::None;
         const int id = QFontDatabase::addApplicationFontFromData(withWindowsLineMetrics(file.readAll()));
         return id >= 0 && QFontDatabase::applicationFontFamilies(id).contains(QStringLiteral("Tahoma"))
@@ -107,6 +107,10 @@ void setUpInDesignedFont(QWidget& form, const std::function<void()>& setUp) {
     setUp();
     form.removeEventFilter(&onArrival);
     const DesignedFont designed = designedFont(form.font());
+    // Every other window and menu (error box, context menus, tooltips)
+    // shows the form's face too: the platform's default face may be missing
+    // (wine has no "MS Shell Dlg"), and Qt then falls back to a serif.
+    QApplication::setFont(designed.font);
     layOutForFont(form, designed.font, designed.designedFamily);
 }
 

@@ -10,15 +10,18 @@ namespace talvero {
 
 // Sets form up with setUp (its form description's setupUi) in the font the
 // description names (Tahoma 8 pt) as whole pixels at 96 px/in, as it was
-// designed: 8 pt is 11 px. Where the system has no Tahoma, the Tahoma-metric
-// font (fonts/tahoma.ttf beside the program, else Debian's fonts-wine) is
-// loaded and hinted vertically only, which gives Tahoma's widths; failing
-// that the system's sans font is used, and where its line height differs
-// from the designed 13 px, every control's edges and the client size are
-// scaled by height/13, edit fields and selectors taking their height from
-// the font. Labels grow to fit their caption. The designed font replaces
-// the description's the moment the description sets it, before the first
-// control is made: every control is made in it, none is laid out twice.
+// designed: 8 pt is 11 px. The Tahoma-metric font shipped beside the program
+// (fonts/tahoma.ttf, as the Windows package has it) is loaded whatever the
+// system has; without one the system's Tahoma serves, else Debian's
+// fonts-wine copy. The Tahoma-metric font is hinted vertically only, which
+// gives Tahoma's widths; failing both, the system's sans font is used, and
+// where its line height differs from the designed 13 px, every control's
+// edges and the client size are scaled by height/13, edit fields and
+// selectors taking their height from the font. Labels grow to fit their
+// caption. The font becomes the application's, for every window and menu
+// the program opens. It replaces the description's the moment the
+// description sets that, before the first control is made: every control is
+// made in it, none is laid out twice.
 void setUpInDesignedFont(QWidget& form, const std::function<void()>& setUp);
 
 // The layout step on its own: gives form the font and, unless the font is

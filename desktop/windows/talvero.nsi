@@ -1,6 +1,7 @@
 ; Talvero's 64-bit installer. makensis -DVERSION=... -DFILES=... -DOUTFILE=... -DICON=...
 ; Installs for all users into Program Files, with a Start-menu entry and an
-; uninstall record; /S installs or uninstalls silently.
+; uninstall record; /S installs or uninstalls silently. Its pages speak
+; German on a German Windows, English elsewhere.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -27,6 +28,11 @@ VIAddVersionKey /LANG=1033 "FileDescription" "Talvero Setup"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "Talvero developers"
 
 !include "${FILES}"
+
+; NSIS's own texts. The first language loaded is the one a system whose
+; language is neither gets.
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\English.nlf"
+LoadLanguageFile "${NSISDIR}\Contrib\Language files\German.nlf"
 
 Page directory
 Page instfiles

@@ -1,26 +1,19 @@
-// Where Windows has no Tahoma of its own (wine has none), the window loads
-// the Tahoma-metric font it ships. Qt's Windows font engines hint that
-// font's outlines into wider glyphs and fractional lines (DirectWrite), and
-// captions no longer fit their designed widths; Qt's FreeType engine draws
-// it exactly as on Linux. A system with Tahoma keeps the native engine.
+// The window draws with Qt's FreeType engine and the Tahoma-metric font
+// shipped beside the program (see formfont.h), on every Windows, also one
+// with a Tahoma of its own: that engine and font draw the same pixels
+// wherever they run, so the layout the tests prove under wine is the one a
+// user sees. Windows' own engines hint glyphs as the system pleases: wine's
+// GDI widens "Motor Steps pro Umdrehung" from its designed 135 px to 144,
+// over the field beside it, and Microsoft's cannot be tested here.
 // Runs before main(), so before Qt picks its platform.
 
 #include <cstdlib>
 
-#include <windows.h>
-
 namespace {
-
-bool systemHasTahoma() {
-    wchar_t font[MAX_PATH];
-    const DWORD length = ExpandEnvironmentStringsW(L"%SystemRoot%\\Fonts\\tahoma.ttf", font, MAX_PATH);
-    if (length == 0 || length > MAX_PATH) return true;  // unknown: leave Qt's choice alone
-    return GetFileAttributesW(font) != INVALID_FILE_ATTRIBUTES;
-}
 
 // An explicit choice (QT_QPA_PLATFORM, as the tests make) stands.
 [[maybe_unused]] const bool kFontEngineChosen = [] {
-    if (std::getenv("QT_QPA_PLATFORM") != nullptr || systemHasTahoma()) return false;
+    if (std::getenv("QT_QPA_PLATFORM") != nullptr) return false;
     return _putenv_s("QT_QPA_PLATFORM", "windows:fontengine=freetype") == 0;
 }();
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
-"""Driver input for the same-answers tests: every rule and every kind of
-failure the batch driver knows, then random lines.
+"""Driver input for the same-answers test: every rule and every kind of
+failure the batch driver knows, the bytes a C run time's text mode would
+change (CR LF line ends, a CR alone, Ctrl+Z inside a line and alone, bytes
+above 127), then random lines, the last one without a line break.
 
     make_driver_input.py [--seed N] [--count N] [--no-large-exponents]
     make_driver_input.py --command-lines
 
-Prints JSON Lines on standard output. The same seed always gives the same
+Prints the lines on standard output. The same seed always gives the same
 bytes, so two builds of the driver can be fed the same input and their
 answers compared byte for byte. --no-large-exponents leaves out pitch texts
 whose value needs a power of ten beyond 10^27 or more than 19 digits, for a
@@ -68,6 +70,11 @@ INVALID = ["{not json", "", "[1, 2]", "42", "\"text\"", "null", "{}",
            '"beltText": ""}',
            '{"steps": "20\\u0000", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, '
            '"beltText": "", "teeth": "16"}']
+# Lines whose bytes a text-mode stream would change: each must reach the
+# driver and be answered as is.
+_START = json.dumps(START).encode()
+RAW = [_START + b"\r", _START + b"\r", _START[:-1] + b', "x": "\x1a"}', b"\x1a", _START + b"\r" + _START,
+       b'{"steps": "\xc3\xa4\xff"}', b"\xff\xfe"]
 
 
 def large_exponent(text):
@@ -118,6 +125,7 @@ def main():
     out += [line(teeth=t) for t in TEETH]
     out += [line(steps="0", pitch="0", drive="screw"), line(steps="0", teeth="0"), line(steps="65536", teeth="256")]
     out += INVALID
+    fixed = len(out)
 
     rng = random.Random(args.seed)
     while len(out) < args.count + len(INVALID):
@@ -133,7 +141,9 @@ def main():
         teeth = rng.choice(TEETH) if rare() else str(rng.randrange(0, 256))
         out.append(line(steps=steps, micro=micro[0], microText=micro[1], pitch=pitch,
                         drive=rng.choice(["screw", "belt"]), belt=belt[0], beltText=belt[1], teeth=teeth))
-    sys.stdout.write("".join(l + "\n" for l in out))
+    lines = [l.encode() for l in out]
+    lines[fixed:fixed] = RAW
+    sys.stdout.buffer.write(b"\n".join(lines))
 
 
 if __name__ == "__main__":

@@ -65,10 +65,11 @@ inside() {
         in_root python3 /src/tests/debian13/window_once.py /usr/bin/Talvero
 }
 
-# in_root COMMAND...: runs a command in the root with a clean environment.
+# in_root COMMAND...: runs a command in the root with a clean environment
+# (but for the sources' date: the copy of the sources there has no git).
 in_root() {
     chroot "$work/root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/usr/sbin:/bin:/sbin HOME=/root \
-        LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive "$@"
+        LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH} "$@"
 }
 
 build_in_root() {
@@ -97,12 +98,13 @@ arm64_depends() {
 }
 
 arm64_checks() {
-    local armdeb=build-arm64/talvero_1.0.0.0_arm64.deb armroot pkg=$work/arm64
+    local armdeb armroot pkg=$work/arm64
     if [ ! -d build-arm64 ]; then
         echo "debian13: no build-arm64/ (./build.sh arm64 makes it): the arm64 checks are skipped" >&2
         echo "skipped arm64" >>"$work/results"
         return 0
     fi
+    armdeb=build-arm64/talvero_$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build-arm64/CMakeCache.txt)_arm64.deb
     if [ ! -f "$armdeb" ]; then
         echo "FAIL arm64 package in build-arm64/ 0" >>"$work/results"
         return 0

@@ -20,19 +20,11 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checks import check_equal, exit_status  # noqa: E402
 from session import X11, Session  # noqa: E402
 
 import pyatspi  # noqa: E402
-
-failures = []
-
-
-def check(what, actual, expected):
-    if actual != expected:
-        failures.append(f"{what}: expected {expected!r}, got {actual!r}")
-        print(f"FAIL {what}: expected {expected!r}, got {actual!r}")
-    else:
-        print(f"ok   {what}")
 
 
 def wait_for(condition, what, timeout=10.0):
@@ -117,13 +109,13 @@ def settles(what, read, expected, timeout=5.0):
         wait_for(lambda: read() == expected, what, timeout)
     except TimeoutError:
         pass
-    check(what, read(), expected)
+    check_equal(what, read(), expected)
 
 
 def stays(what, read, expected, settle=0.5):
     """Checks that read() is still expected once the input had time to act."""
     time.sleep(settle)
-    check(what, read(), expected)
+    check_equal(what, read(), expected)
 
 
 def wheel_over(session, node, notches):
@@ -182,13 +174,13 @@ def check_keyboard_focus_and_selectors(session):
     settles("Tab from the frame reaches the checked radio", lambda: focused_on(belt), True)
     key("Up", "shift+Tab")
     settles("Shift+Tab from the unchecked radio skips the frame", lambda: focused_on(steps), True)
-    check("moving the focus checked nothing", has_state(belt, pyatspi.STATE_CHECKED), True)
+    check_equal("moving the focus checked nothing", has_state(belt, pyatspi.STATE_CHECKED), True)
 
     # The wheel over a selector without the focus changes nothing.
     wheel_over(session, thread, 1)
     stays("wheel without focus keeps the thread", lambda: selector_text(thread), "M8 (1.25)")
-    check("wheel without focus keeps the pitch", text_of(pitch), "1.25")
-    check("wheel without focus takes no focus", focused_on(steps), True)
+    check_equal("wheel without focus keeps the pitch", text_of(pitch), "1.25")
+    check_equal("wheel without focus takes no focus", focused_on(steps), True)
 
     # Typing with the list open goes into the text, with completion and the handler.
     key("Tab", "Tab", "Tab")
@@ -211,7 +203,7 @@ def check_keyboard_focus_and_selectors(session):
     check_list_selection(session, window, micro, thread)
 
     session.close_window(window_id)
-    check("the second run ends when closed", session.app.wait(timeout=10), 0)
+    check_equal("the second run ends when closed", session.app.wait(timeout=10), 0)
 
 
 def list_items(selector, state):
@@ -231,7 +223,7 @@ def check_list_selection(session, window, micro, thread):
 
     click(session, micro)
     settles("the microstepping selector focused by a click", lambda: focused_on(micro), True)
-    check("the list selects the entry before it opens", list_items(micro, pyatspi.STATE_SELECTED), [selector_text(micro)])
+    check_equal("the list selects the entry before it opens", list_items(micro, pyatspi.STATE_SELECTED), [selector_text(micro)])
     shown = selector_text(micro)
     key("alt+Down")
     wait_for(lambda: any(has_state(n, pyatspi.STATE_SHOWING) for n in descendants(micro)
@@ -241,18 +233,18 @@ def check_list_selection(session, window, micro, thread):
             list_items(micro, pyatspi.STATE_SELECTED) != [shown], True)
     key("Escape")
     stays("Esc keeps the text", lambda: selector_text(micro), shown)
-    check("Esc: the list selects the shown entry", list_items(micro, pyatspi.STATE_SELECTED), [shown])
-    check("Esc: no hidden entry focused", list_items(micro, pyatspi.STATE_FOCUSED), [])
-    check("Esc: the focus is the selector's alone", others_focused(), [])
+    check_equal("Esc: the list selects the shown entry", list_items(micro, pyatspi.STATE_SELECTED), [shown])
+    check_equal("Esc: no hidden entry focused", list_items(micro, pyatspi.STATE_FOCUSED), [])
+    check_equal("Esc: the focus is the selector's alone", others_focused(), [])
 
     key("ctrl+a")
     session.xdotool("type", "--delay", "30", "q")
     settles("a text that names no entry", lambda: selector_text(micro), "q")
-    check("no entry: the list selects none", list_items(micro, pyatspi.STATE_SELECTED), [])
+    check_equal("no entry: the list selects none", list_items(micro, pyatspi.STATE_SELECTED), [])
     key("Tab")
     settles("Tab from the selector", lambda: focused_on(micro), False)
-    check("Tab: the list selects none", list_items(micro, pyatspi.STATE_SELECTED), [])
-    check("Tab: no hidden entry focused", list_items(micro, pyatspi.STATE_FOCUSED), [])
+    check_equal("Tab: the list selects none", list_items(micro, pyatspi.STATE_SELECTED), [])
+    check_equal("Tab: no hidden entry focused", list_items(micro, pyatspi.STATE_FOCUSED), [])
 
     click(session, thread)
     settles("the thread selector focused by a click", lambda: focused_on(thread), True)
@@ -263,10 +255,10 @@ def check_list_selection(session, window, micro, thread):
     wait_for(lambda: any(has_state(n, pyatspi.STATE_SHOWING) for n in descendants(thread)
                          if n.getRole() == pyatspi.ROLE_LIST), "the thread list open")
     stays("opened on no entry: none selected", lambda: list_items(thread, pyatspi.STATE_SELECTED), [])
-    check("opened on no entry: none highlighted", list_items(thread, pyatspi.STATE_FOCUSED), [])
+    check_equal("opened on no entry: none highlighted", list_items(thread, pyatspi.STATE_FOCUSED), [])
     key("Escape")
     stays("closed on no entry: none selected", lambda: list_items(thread, pyatspi.STATE_SELECTED), [])
-    check("closed on no entry: none focused", list_items(thread, pyatspi.STATE_FOCUSED), [])
+    check_equal("closed on no entry: none focused", list_items(thread, pyatspi.STATE_FOCUSED), [])
 
 
 def check_without_window_manager(session):
@@ -277,7 +269,7 @@ def check_without_window_manager(session):
         session.start_program("-qwindowtitle", "Foo", "-style", "windows")
         window_id = x.wait_top_level_map()
     app, window = find_window(session)
-    check("-qwindowtitle is no option of ours", session.xdotool("getwindowname", str(window_id)), "Talvero")
+    check_equal("-qwindowtitle is no option of ours", session.xdotool("getwindowname", str(window_id)), "Talvero")
     micro = selector_with_entry(window, "32x")
     # Keys go to the window under the pointer.
     box = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
@@ -285,7 +277,7 @@ def check_without_window_manager(session):
     session.xdotool("type", "--delay", "30", "16")
     settles("without a window manager typing at start replaces the text", lambda: selector_text(micro), "16x")
     session.close_window(window_id)
-    check("the bare run ends when closed", session.app.wait(timeout=10), 0)
+    check_equal("the bare run ends when closed", session.app.wait(timeout=10), 0)
 
 
 # What a screen reader is told: role, name and, for the selectors, the
@@ -308,16 +300,16 @@ def check_names_roles_values(window):
         try:
             node = find(window, role, name)
         except LookupError:
-            check(f"{role} named {name!r}", None, name)
+            check_equal(f"{role} named {name!r}", None, name)
             continue
-        check(f"{role} named {name!r}", node.name, name)
+        check_equal(f"{role} named {name!r}", node.name, name)
         if value is not None:
             try:
                 value_read = text_of(node)  # the selector's own, not only its text part's
             except NotImplementedError:
                 value_read = None
-            check(f"{role} {name!r} value", value_read, value)
-    check("frames by their own caption", sorted(n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_PANEL),
+            check_equal(f"{role} {name!r} value", value_read, value)
+    check_equal("frames by their own caption", sorted(n.name for n in descendants(window) if n.getRole() == pyatspi.ROLE_PANEL),
           sorted(name for role, name, _ in NAMES_ROLES_VALUES if role == pyatspi.ROLE_PANEL))
 
 
@@ -335,13 +327,13 @@ def check_long_error_box(session, app, window):
     wait_for(lambda: box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width > 0, "the box laid out")
     time.sleep(0.3)  # the window manager places the box
     extents = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    check("long error box inside the screen", extents.x >= 0 and extents.y >= 0 and
+    check_equal("long error box inside the screen", extents.x >= 0 and extents.y >= 0 and
           extents.x + extents.width <= width and extents.y + extents.height <= height, True)
     ok = find(box, pyatspi.ROLE_PUSH_BUTTON, "OK")
     okbox = ok.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    check("OK of the long error box in sight", okbox.y + okbox.height <= height and okbox.x + okbox.width <= width, True)
+    check_equal("OK of the long error box in sight", okbox.y + okbox.height <= height and okbox.x + okbox.width <= width, True)
     labels = [n.name for n in descendants(box) if n.getRole() == pyatspi.ROLE_LABEL]
-    check("long error box says the whole text", f"'{long_text}' ist kein gültiger Integerwert." in labels, True)
+    check_equal("long error box says the whole text", f"'{long_text}' ist kein gültiger Integerwert." in labels, True)
     session.xdotool("key", "--clearmodifiers", "Return")
     wait_for(lambda: not any(w is not None and w.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT) for w in app),
              "the long error box to close")
@@ -358,17 +350,17 @@ def main(program):
         micro = find(window, pyatspi.ROLE_COMBO_BOX, "Microstepping")
         grbl = find(window, pyatspi.ROLE_TEXT, "GRBL-Parameter")
         estlcam = find(window, pyatspi.ROLE_TEXT, "EstlCAM Parameter")
-        check("motor steps", text_of(steps), "200")
-        check("pitch", text_of(pitch), "1.25")
-        check("teeth", text_of(teeth), "16")
+        check_equal("motor steps", text_of(steps), "200")
+        check_equal("pitch", text_of(pitch), "1.25")
+        check_equal("teeth", text_of(teeth), "16")
         check_names_roles_values(window)
-        check("belt drive checked", has_state(find(window, pyatspi.ROLE_RADIO_BUTTON, "Zahnriemen"), pyatspi.STATE_CHECKED), True)
-        check("lead screw unchecked", has_state(find(window, pyatspi.ROLE_RADIO_BUTTON, "Gewinde"), pyatspi.STATE_CHECKED), False)
-        check("GRBL box empty", text_of(grbl), "")
-        check("EstlCAM box empty", text_of(estlcam), "")
+        check_equal("belt drive checked", has_state(find(window, pyatspi.ROLE_RADIO_BUTTON, "Zahnriemen"), pyatspi.STATE_CHECKED), True)
+        check_equal("lead screw unchecked", has_state(find(window, pyatspi.ROLE_RADIO_BUTTON, "Gewinde"), pyatspi.STATE_CHECKED), False)
+        check_equal("GRBL box empty", text_of(grbl), "")
+        check_equal("EstlCAM box empty", text_of(estlcam), "")
         focused = wait_for(lambda: any(has_state(n, pyatspi.STATE_FOCUSED) for n in descendants(micro)) or
                            has_state(micro, pyatspi.STATE_FOCUSED), "focus on the microstepping selector")
-        check("focus on microstepping selector", bool(focused), True)
+        check_equal("focus on microstepping selector", bool(focused), True)
 
         # A calculation from the keyboard: Tab to the motor steps, type 400, click "Rechnen".
         session.xdotool("key", "--clearmodifiers", "Tab")
@@ -376,16 +368,16 @@ def main(program):
         wait_for(lambda: text_of(steps) == "400", "typed motor steps")
         click(session, find(window, pyatspi.ROLE_PUSH_BUTTON, "Rechnen"))
         wait_for(lambda: text_of(grbl) != "", "GRBL result")
-        check("GRBL after Rechnen", text_of(grbl), "66.667 step/mm\n")
-        check("EstlCAM after Rechnen", text_of(estlcam), "Steps/Umdrehung: 3200.000\nmm/Umdrehung: 48.000\n")
+        check_equal("GRBL after Rechnen", text_of(grbl), "66.667 step/mm\n")
+        check_equal("EstlCAM after Rechnen", text_of(estlcam), "Steps/Umdrehung: 3200.000\nmm/Umdrehung: 48.000\n")
 
         # A preset.
         click(session, find(window, pyatspi.ROLE_PUSH_BUTTON, "ShapeOko Z"))
         wait_for(lambda: text_of(grbl).startswith("320"), "Z preset result")
-        check("GRBL after ShapeOko Z", text_of(grbl), "320.000 step/mm\n")
-        check("lead screw after ShapeOko Z", has_state(find(window, pyatspi.ROLE_RADIO_BUTTON, "Gewinde"), pyatspi.STATE_CHECKED), True)
-        check("motor steps after ShapeOko Z", text_of(steps), "200")
-        check("microstepping after ShapeOko Z, by name", selector_text(micro), "2x")
+        check_equal("GRBL after ShapeOko Z", text_of(grbl), "320.000 step/mm\n")
+        check_equal("lead screw after ShapeOko Z", has_state(find(window, pyatspi.ROLE_RADIO_BUTTON, "Gewinde"), pyatspi.STATE_CHECKED), True)
+        check_equal("motor steps after ShapeOko Z", text_of(steps), "200")
+        check_equal("microstepping after ShapeOko Z, by name", selector_text(micro), "2x")
 
         # An error box: a decimal comma in the pitch.
         click(session, pitch)
@@ -396,39 +388,34 @@ def main(program):
         box_id = session.wait_window("Talvero")  # the box carries the application title
         box = wait_for(lambda: next((w for w in app if w is not None and w.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)),
                                     None), "the error box")
-        check("error box caption", box.name, "Talvero")
+        check_equal("error box caption", box.name, "Talvero")
         labels = [n.name for n in descendants(box) if n.getRole() == pyatspi.ROLE_LABEL]
-        check("error box text", "'1,25' ist kein gültiger Gleitkommawert." in labels, True)
-        check("error box buttons", [n.name for n in descendants(box) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON], ["OK"])
-        check("boxes kept", text_of(grbl), "320.000 step/mm\n")
+        check_equal("error box text", "'1,25' ist kein gültiger Gleitkommawert." in labels, True)
+        check_equal("error box buttons", [n.name for n in descendants(box) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON], ["OK"])
+        check_equal("boxes kept", text_of(grbl), "320.000 step/mm\n")
         session.xdotool("key", "--clearmodifiers", "Return")
         wait_for(lambda: not any(w is not None and w.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT) for w in app),
                  "the error box to close")
-        check("window still open", session.app.poll(), None)
+        check_equal("window still open", session.app.poll(), None)
         del box_id
         check_long_error_box(session, app, window)
 
         # Closing the window ends the program.
         session.close_window(window_id)
-        check("program ends when closed", session.app.wait(timeout=10), 0)
+        check_equal("program ends when closed", session.app.wait(timeout=10), 0)
 
         check_keyboard_focus_and_selectors(session)
 
     # pyatspi stays on the first session's bus: the bare run is a process of its own.
     bare = subprocess.run([sys.executable, os.path.abspath(__file__), "--without-window-manager", program])
-    check("the run without a window manager", bare.returncode, 0)
-
-    if failures:
-        print(f"0 passed, {len(failures)} failed")
-        return 1
-    print("end-to-end: all checks passed")
-    return 0
+    check_equal("the run without a window manager", bare.returncode, 0)
+    return exit_status()
 
 
 def main_without_window_manager(program):
     with Session(program) as session:
         check_without_window_manager(session)
-    return 1 if failures else 0
+    return exit_status()
 
 
 if __name__ == "__main__":

@@ -1,9 +1,11 @@
-"""A private desktop session for driving the real Talvero window.
+"""A private X server, and on it a desktop session for driving the real
+Talvero window.
 
-Starts an X server (Xvfb), optionally a window manager (openbox) on it, a
-D-Bus session bus with the accessibility bus on it, and the program; the
-caller drives it with xdotool and reads it through AT-SPI. Everything
-started here is stopped on exit.
+XServer starts an X server (Xvfb), optionally a window manager (openbox)
+on it, and reads its windows with the X tools; the Windows tests run the
+program under wine on one. Session adds a D-Bus session bus with the
+accessibility bus on it and the program; the caller drives it with xdotool
+and reads it through AT-SPI. Everything started here is stopped on exit.
 
 Keyboard focus between windows, activation after a popup and focus reasons
 are the window manager's part of the real input path: checks of focus and
@@ -128,11 +130,93 @@ def start_window_manager(env, scratch):
     raise RuntimeError("the window manager did not start: " + "; ".join(said))
 
 
+def stop(processes):
+    """Stops processes, the last started first."""
+    for p in reversed(processes):
+        if p.poll() is None:
+            p.terminate()
+            try:
+                p.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+
+
+class XServer:
+    """Xvfb on a display of its own, optionally with openbox managing it."""
+
+    def __init__(self, window_manager=False, size="1280x1024x24"):
+        self.procs = []
+        self.scratch = tempfile.mkdtemp(prefix="talvero-x-")
+        try:
+            read_fd, write_fd = os.pipe()
+            self.procs.append(subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", size, "-nolisten", "tcp"],
+                pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            os.close(write_fd)
+            with os.fdopen(read_fd) as r:
+                number = r.readline().strip()
+            if not number:
+                raise RuntimeError("Xvfb did not start")
+            self.display = ":" + number
+            if window_manager:
+                self.procs.append(start_window_manager(self.env(), self.scratch))
+        except BaseException:
+            self.close()  # no X server is left running
+            raise
+
+    def env(self, base=None):
+        env = dict(os.environ if base is None else base)
+        env["DISPLAY"] = self.display
+        return env
+
+    def close(self):
+        stop(self.procs)
+        self.procs = []
+        shutil.rmtree(self.scratch, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def run(self, *cmd, check=True):
+        return subprocess.run(list(cmd), env=self.env(), check=check, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True).stdout
+
+    def windows(self, name, visible=False):
+        """X windows whose name is exactly name."""
+        cmd = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--name", f"^{name}$"]
+        return self.run(*cmd, check=False).split()
+
+    def wait_for_window(self, name, visible=True, timeout=90, exclude=(), poll=0.5):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = [w for w in self.windows(name, visible) if w not in exclude]
+            if found:
+                return found[0]
+            time.sleep(poll)
+        return None
+
+    def geometry(self, window):
+        out = self.run("xwininfo", "-id", window)
+        values = {}
+        for line in out.splitlines():
+            key, _, value = line.strip().partition(":")
+            values[key] = value.strip()
+        return int(values["Width"]), int(values["Height"]), values.get("Map State", "")
+
+    def prop(self, window, name):
+        return self.run("xprop", "-id", window, name, check=False)
+
+
 class Session:
     def __init__(self, program, size="800x600x24", window_manager=False):
         self.program = program
         self.size = size
         self.window_manager = window_manager
+        self.x = None
         self.procs = []
         self.env = dict(os.environ)
         self.tmp = tempfile.mkdtemp(prefix="talvero-session-")
@@ -146,21 +230,10 @@ class Session:
             raise
 
     def _start(self):
-        read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.size, "-nolisten", "tcp"],
-            pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.procs.append(xvfb)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as r:
-            display = r.readline().strip()
-        if not display:
-            raise RuntimeError("Xvfb did not start")
-        self.env["DISPLAY"] = ":" + display
+        self.x = XServer(self.window_manager, self.size)
+        self.env = self.x.env(self.env)
         self.env["XDG_RUNTIME_DIR"] = self.tmp
         os.chmod(self.tmp, 0o700)
-        if self.window_manager:
-            self.procs.append(start_window_manager(self.env, self.tmp))
 
         bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, env=self.env)
@@ -187,13 +260,9 @@ class Session:
         return self.app
 
     def __exit__(self, *exc):
-        for p in reversed(self.procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
+        stop(self.procs)
+        if self.x:
+            self.x.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
         return False
 
@@ -203,14 +272,10 @@ class Session:
                               stdout=subprocess.PIPE, text=True, timeout=30).stdout.strip()
 
     def wait_window(self, name, timeout=20):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
-            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"],
-                                 env=self.env, stdout=subprocess.PIPE, text=True).stdout.split()
-            if out:
-                return out[0]
-            time.sleep(0.05)
-        raise TimeoutError("no window named " + name)
+        window = self.x.wait_for_window(name, timeout=timeout, poll=0.05)
+        if window is None:
+            raise TimeoutError("no window named " + name)
+        return window
 
     def close_window(self, window):
         """Asks the window to close, as a window manager's close button does."""

@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """The Debian package: built by CPack, lintian-clean, unpacked into a
 scratch root, its files where a desktop and man look for them and valid,
-its dependencies right, the license id the same everywhere, the batch
-driver answering, and the unpacked program opening its window on a private
+its dependencies right, both programs hardened as Debian's own
+(hardening-check), the license id the same everywhere, the batch driver
+answering, and the unpacked program opening its window on a private
 X server.
 
-Usage: test_package.py BUILD_DIR
+Usage: test_package.py BUILD_DIR VERSION
 """
 
 import os
@@ -16,6 +17,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checks import check, exit_status, failures  # noqa: E402
+from hardening import check_hardening  # noqa: E402
 from session import Session, X11  # noqa: E402
 
 SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -50,32 +54,23 @@ DRIVER_LINE = (
 )
 DRIVER_ANSWER = '{"memo1":["33.333 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 48.000"]}\n'
 
-failures = []
-passes = []
-
-
-def check(what, ok, detail=""):
-    print(("ok   " if ok else "FAIL ") + what + (f": {detail}" if detail and not ok else ""))
-    (passes if ok else failures).append(what)
-
-
 def run(*cmd, **kw):
     return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, **kw)
 
 
-def main(build_dir):
+def main(build_dir, version):
     with tempfile.TemporaryDirectory(prefix="talvero-deb-") as scratch:
         made = run("cpack", "--config", os.path.join(build_dir, "CPackConfig.cmake"), "-G", "DEB", "-B", scratch)
         check("cpack builds the package", made.returncode == 0, made.stdout[-2000:])
         arch = run("dpkg", "--print-architecture").stdout.strip()
-        deb = os.path.join(scratch, f"talvero_1.0.0.0_{arch}.deb")
+        deb = os.path.join(scratch, f"talvero_{version}_{arch}.deb")
         check("package file name", os.path.exists(deb), str(os.listdir(scratch)))
         if failures:
             return 1
 
         fields = {f: run("dpkg-deb", "-f", deb, f).stdout.strip() for f in ("Package", "Version", "Depends")}
         check("package name", fields["Package"] == "talvero", fields["Package"])
-        check("version 1.0.0.0", fields["Version"] == "1.0.0.0", fields["Version"])
+        check(f"version {version}", fields["Version"] == version, fields["Version"])
         depends = [d.split()[0] for d in fields["Depends"].split(", ")]
         for needed in ("fonts-wine", "libqt6widgets6", "libqt6gui6", "libc6"):
             check(f"depends on {needed}", needed in depends, fields["Depends"])
@@ -106,6 +101,9 @@ def main(build_dir):
             shown = run("man", "-l", os.path.join(root, f"usr/share/man/man1/{page}.1.gz"))
             named = re.search(rf"^NAME\n\s+{page} \S ", shown.stdout, re.MULTILINE)
             check(f"man page {page}(1) names its program", named is not None, shown.stdout[:300])
+        for program in (EXPECTED[0], DRIVER):
+            name = os.path.basename(program)
+            check_hardening(os.path.join(root, program), name, os.path.join(build_dir, "bin", name))
         driver = run(os.path.join(root, DRIVER), input=DRIVER_LINE)
         answered = driver.returncode == 0 and driver.stdout == DRIVER_ANSWER
         check("installed batch driver answers", answered, driver.stdout)
@@ -114,7 +112,7 @@ def main(build_dir):
         check("desktop entry valid", desktop.returncode == 0 and desktop.stdout.strip() == "", desktop.stdout)
         meta = run("appstreamcli", "validate", "--no-net", os.path.join(root, EXPECTED[2]))
         check("metainfo valid", meta.returncode == 0, meta.stdout)
-        check("metainfo release 1.0.0.0", 'version="1.0.0.0"' in open(os.path.join(root, EXPECTED[2])).read())
+        check(f"metainfo release {version}", f'version="{version}"' in open(os.path.join(root, EXPECTED[2])).read())
 
         with Session(os.path.join(root, EXPECTED[0])) as session, X11(session.env["DISPLAY"]) as x:
             x.watch_top_level_maps()
@@ -133,8 +131,7 @@ def main(build_dir):
             x.close_window(window)
             check("installed program ends when closed", app.wait(timeout=10) == 0)
 
-    print(f"{len(passes)} passed, {len(failures)} failed")
-    return 1 if failures else 0
+    return exit_status()
 
 
 def check_license(root):
@@ -163,4 +160,6 @@ def check_license(root):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    sys.exit(main(*sys.argv[1:]))

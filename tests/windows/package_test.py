@@ -3,11 +3,14 @@
 
 The portable zip, unpacked into a folder of its own (as onto a USB stick):
 its driver answers and its window opens with nothing from the build tree.
-The installer: a silent install puts the programs, the Start-menu entry and
-the uninstall record in place, the installed driver answers, the installed
-window opens, and a silent uninstall leaves nothing of it.
+The installer: its pages speak German on a German Windows and English on
+another (a screenshot of the German first page is kept), a silent install
+puts the programs, the Start-menu entry and the uninstall record in place,
+the installed driver answers, the installed window opens, and a silent
+uninstall leaves nothing of it.
 
-  package_test.py --zip talvero-<version>-win64.zip --setup talvero-<version>-win64-setup.exe
+  package_test.py --zip talvero-<version>-win64.zip --setup talvero-<version>-win64-setup.exe --version <version>
+                  --shots DIR
 """
 
 import argparse
@@ -17,9 +20,11 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import wine_run  # noqa: E402
 from checks import check, exit_status  # noqa: E402
 from xsession import XServer  # noqa: E402
@@ -35,6 +40,13 @@ DRIVER_LINES = [
      '{"memo1":["1280.000 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 1.250"]}'),
     (START.replace('"1.25"', '"1,25"'),
      '{"error":"\'1,25\' ist kein gültiger Gleitkommawert","cleared":false}'),
+]
+# Wine takes the system's language from LC_ALL where the host lacks that
+# locale. The first page's caption names the page in the installer's language.
+INSTALLER_LANGUAGES = [
+    # LC_ALL,       first page's caption,                        screenshot
+    ("de_DE.UTF-8", "Installation von Talvero: Zielverzeichnis", "installer-de.png"),
+    ("fr_FR.UTF-8", "Talvero Setup: Installation Folder",        None),
 ]
 # fmt: on
 
@@ -55,19 +67,19 @@ def check_programs(folder, env, what):
     data = "".join(line + "\n" for line, _ in DRIVER_LINES).encode()
     out = subprocess.run([wine_run.WINE, os.path.join(folder, "talvero-axiscalc.exe")], input=data,
                          stdout=subprocess.PIPE, env=env, check=False).stdout
-    check(out.decode("utf-8", "replace") == "".join(a + "\n" for _, a in DRIVER_LINES), f"{what} driver answers")
+    check(f"{what} driver answers", out.decode("utf-8", "replace") == "".join(a + "\n" for _, a in DRIVER_LINES))
 
     with XServer() as x:
         window = subprocess.Popen([wine_run.WINE, os.path.join(folder, "Talvero.exe")], env=x.env(env),
                                   stdin=subprocess.DEVNULL)
-        check(x.wait_for_window("Talvero") is not None, f"{what} window mapped")
+        check(f"{what} window mapped", x.wait_for_window("Talvero") is not None)
         subprocess.run([wine_run.WINE, "taskkill", "/im", "Talvero.exe"], env=x.env(env), check=False,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         try:
             window.wait(timeout=60)
         except subprocess.TimeoutExpired:
             window.kill()
-            check(False, f"{what} window closes on WM_CLOSE")
+            check(f"{what} window closes on WM_CLOSE", False)
         subprocess.run([wine_run.WINESERVER, "-w"], env=env, check=False)
 
 
@@ -78,17 +90,35 @@ def check_portable(archive, scratch, env):
         names = z.namelist()
         z.extractall(folder)
     top = {n.split("/", 1)[0] for n in names}
-    check(len(top) == 1, f"zip holds one folder ({sorted(top)})")
+    check(f"zip holds one folder ({sorted(top)})", len(top) == 1)
     extra = [n for n in names if not n.endswith(("/", ".exe", ".dll", ".qm", ".ttf"))]
-    check(not extra, f"zip holds only programs, DLLs, translations and the font (also: {extra})")
+    check(f"zip holds only programs, DLLs, translations and the font (also: {extra})", not extra)
     check_programs(os.path.join(folder, top.pop()), env, "portable")
+
+
+def check_installer_pages(setup, env, shots):
+    """The installer's first page, by the system's language; nothing installed."""
+    with XServer() as x:
+        for lc_all, caption, shot in INSTALLER_LANGUAGES:
+            run_env = x.env(dict(env, LC_ALL=lc_all))
+            subprocess.Popen([wine_run.WINE, setup], env=run_env, stdin=subprocess.DEVNULL)
+            window = x.wait_for_window(caption, timeout=60)
+            check(f"installer under {lc_all}: first page captioned {caption!r}", window is not None)
+            if window and shot:
+                time.sleep(2)  # drawn
+                x.run("import", "-window", window, os.path.join(shots, shot), check=False)
+            subprocess.run([wine_run.WINESERVER, "-k"], env=env, check=False, stderr=subprocess.DEVNULL)
+            subprocess.run([wine_run.WINESERVER, "-w"], env=env, check=False)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--zip", required=True)
     parser.add_argument("--setup", required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--shots", required=True)
     args = parser.parse_args()
+    os.makedirs(args.shots, exist_ok=True)
 
     prefix = tempfile.mkdtemp(prefix="talvero-install-")
     env = wine_run.wine_env(os.path.join(prefix, "wine"), [])
@@ -97,6 +127,7 @@ def main():
     try:
         wine_run.ensure_prefix(prefix, env)
         check_portable(args.zip, os.path.dirname(prefix), env)
+        check_installer_pages(args.setup, env, args.shots)
 
         subprocess.run([wine_run.WINE, args.setup, "/S"], env=env, check=False)
         subprocess.run(wineserver, env=env, check=False)  # all done, registry saved
@@ -106,16 +137,16 @@ def main():
                             "Talvero.lnk")
         for name in ("Talvero.exe", "talvero-axiscalc.exe", "uninstall.exe", "Qt6Widgets.dll",
                      os.path.join("platforms", "qwindows.dll")):
-            check(os.path.isfile(os.path.join(inst, name)), f"installed {name}")
-        check(os.path.isfile(menu), "Start-menu entry")
+            check(f"installed {name}", os.path.isfile(os.path.join(inst, name)))
+        check("Start-menu entry", os.path.isfile(menu))
         record = registry_section(prefix, KEY) or {}
-        check(record.get("DisplayName") == '"Talvero"', f"uninstall record DisplayName {record.get('DisplayName')}")
-        check(record.get("DisplayVersion") == '"1.0.0.0"', f"DisplayVersion {record.get('DisplayVersion')}")
-        check(bool(record.get("Publisher", "").strip('"')), f"Publisher {record.get('Publisher')}")
+        check(f"uninstall record DisplayName {record.get('DisplayName')}", record.get("DisplayName") == '"Talvero"')
+        check(f"DisplayVersion {record.get('DisplayVersion')}", record.get("DisplayVersion") == f'"{args.version}"')
+        check(f"Publisher {record.get('Publisher')}", bool(record.get("Publisher", "").strip('"')))
         size_kb = sum(os.path.getsize(os.path.join(d, f)) for d, _, fs in os.walk(inst) for f in fs) // 1024
         estimated = int(record.get("EstimatedSize", "dword:0").split(":")[1], 16)
-        check(abs(estimated - size_kb) <= size_kb // 10 + 16, f"EstimatedSize {estimated} KB for {size_kb} KB")
-        check("uninstall.exe" in record.get("UninstallString", ""), "UninstallString")
+        check(f"EstimatedSize {estimated} KB for {size_kb} KB", abs(estimated - size_kb) <= size_kb // 10 + 16)
+        check("UninstallString", "uninstall.exe" in record.get("UninstallString", ""))
 
         # The installed programs, alone: no DLL path of the build tree.
         check_programs(inst, env, "installed")
@@ -124,9 +155,9 @@ def main():
         subprocess.run([wine_run.WINE, os.path.join(inst, "uninstall.exe"), "/S"], env=env, check=False)
         subprocess.run(wineserver, env=env, check=False)
         left = [os.path.join(d, f) for d, _, fs in os.walk(inst) for f in fs] if os.path.exists(inst) else []
-        check(not os.path.exists(inst), f"install folder removed (left: {left})")
-        check(not os.path.exists(menu), "Start-menu entry removed")
-        check(registry_section(prefix, KEY) is None, "uninstall record removed")
+        check(f"install folder removed (left: {left})", not os.path.exists(inst))
+        check("Start-menu entry removed", not os.path.exists(menu))
+        check("uninstall record removed", registry_section(prefix, KEY) is None)
     finally:
         subprocess.run([wine_run.WINESERVER, "-k"], env=env, check=False, stderr=subprocess.DEVNULL)
         shutil.rmtree(os.path.dirname(prefix), ignore_errors=True)

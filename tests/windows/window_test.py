@@ -16,6 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 import wine_run  # noqa: E402
 from checks import check, exit_status  # noqa: E402
 from xsession import XServer  # noqa: E402
@@ -73,8 +74,8 @@ def main():
                                check=False)
                 window = x.wait_for_window("Talvero", visible=False)
                 time.sleep(2)
-                check(window is not None and state_of(x, window) == expected,
-                      f"start {' '.join(option) or '(plain)'}: {expected}")
+                check(f"start {' '.join(option) or '(plain)'}: {expected}",
+                      window is not None and state_of(x, window) == expected)
                 close_all(x, env)
 
             for name, caption in CAPTIONS:
@@ -88,7 +89,7 @@ def main():
                     # motor steps, replace them, Tab on to "Rechnen" and press it.
                     x.run("xdotool", "key", "--delay", "100", "Tab", "x", *["Tab"] * 8, "space", check=False)
                 box = x.wait_for_window(caption, timeout=30, exclude=(main_window,))
-                check(box is not None, f"{name}: error box captioned {caption}")
+                check(f"{name}: error box captioned {caption}", box is not None)
                 close_all(x, env)
 
             for dpi in DENSITIES:
@@ -99,13 +100,13 @@ def main():
                 subprocess.Popen([wine_run.WINE, args.program], env=env, stdin=subprocess.DEVNULL)
                 window = x.wait_for_window("Talvero")
                 if window is None:
-                    check(False, f"{dpi} dpi: window mapped")
+                    check(f"{dpi} dpi: window mapped", False)
                     continue
                 time.sleep(2)
                 width, height, _ = x.geometry(window)
                 scale = dpi / 96
-                check(abs(width - 450 * scale) <= 2 and abs(height - 284 * scale) <= 2,
-                      f"{dpi} dpi: client {width}x{height} for {450 * scale:.0f}x{284 * scale:.0f}")
+                check(f"{dpi} dpi: client {width}x{height} for {450 * scale:.0f}x{284 * scale:.0f}",
+                      abs(width - 450 * scale) <= 2 and abs(height - 284 * scale) <= 2)
                 x.run("import", "-window", window, os.path.join(args.shots, f"window-{dpi}dpi.png"), check=False)
                 close_all(x, env)
     finally:

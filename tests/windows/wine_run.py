@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Runs a Windows program of this build under wine, headless.
 
-  wine_run.py --prefix DIR [--dlls DIR:DIR...] [--x-server] [--] PROGRAM [ARGS...]
+  wine_run.py --prefix DIR [--dlls DIR:DIR...] [--x-server [--system-tahoma]] [--] PROGRAM [ARGS...]
   wine_run.py --prefix DIR          only creates the prefix
 
 --x-server runs the program on a private X server with a window manager,
-for the Windows platform plugin, in a prefix of its own (DIR-display);
-otherwise it has no display at all. A wine prefix's desktop takes the
+for the Windows platform plugin, in a prefix of its own (DIR-display, made
+as a copy of DIR); otherwise it has no display at all. A wine prefix's desktop takes the
 display of its first program: a windowed program in the prefix the
-headless tests share would get no windows.
+headless tests share would get no windows. --system-tahoma makes that
+prefix (DIR-tahoma) a Windows with Tahoma of its own, as a real one has:
+the Tahoma-metric font in its Fonts folder (wine has no Tahoma there).
 
 Used as the build's CMAKE_CROSSCOMPILING_EMULATOR, so every test of the
 suite runs this way. wine64 may exit 0 when the program never started, so
@@ -21,6 +23,7 @@ import argparse
 import fcntl
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -53,18 +56,28 @@ def wine_env(prefix, dll_dirs, display=False):
     return env
 
 
-def ensure_prefix(prefix, env):
-    """Creates the wine prefix once; parallel tests wait for the first."""
+TAHOMA_METRIC_FONTS = ["/usr/share/wine/fonts/tahoma.ttf", "/usr/share/wine/fonts/tahomabd.ttf"]
+
+
+def ensure_prefix(prefix, env, fonts=(), template=None):
+    """Creates the wine prefix once, as a copy of the prefix template where
+    one is given (a copy takes a second, wineboot about twenty), with fonts
+    in its Fonts folder; parallel tests wait for the first."""
     os.makedirs(os.path.dirname(os.path.abspath(prefix)), exist_ok=True)
     with open(os.path.abspath(prefix) + ".lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
-        if os.path.exists(os.path.join(prefix, "system.reg")):
-            return
-        subprocess.run([WINE, "wineboot", "--init"], env=env, check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run([WINESERVER, "-w"], env=env, check=False)
         if not os.path.exists(os.path.join(prefix, "system.reg")):
-            sys.exit(f"wine_run: could not create the wine prefix {prefix}")
+            if template:
+                shutil.rmtree(prefix, ignore_errors=True)  # what a failed attempt left
+                shutil.copytree(template, prefix, symlinks=True)
+            else:
+                subprocess.run([WINE, "wineboot", "--init"], env=env, check=True,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                subprocess.run([WINESERVER, "-w"], env=env, check=False)
+            if not os.path.exists(os.path.join(prefix, "system.reg")):
+                sys.exit(f"wine_run: could not create the wine prefix {prefix}")
+        for font in fonts:
+            shutil.copy(font, os.path.join(prefix, "drive_c", "windows", "Fonts"))
 
 
 def is_qt_test(program):
@@ -114,12 +127,18 @@ def main():
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--dlls", default="")
     parser.add_argument("--x-server", action="store_true")
+    parser.add_argument("--system-tahoma", action="store_true")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     cmd = args.command[1:] if args.command[:1] == ["--"] else args.command
-    prefix = os.path.abspath(args.prefix) + ("-display" if args.x_server else "")
-    env = wine_env(prefix, [d for d in args.dlls.split(":") if d])
-    ensure_prefix(prefix, env)
+    dlls = [d for d in args.dlls.split(":") if d]
+    template = None
+    if args.x_server:  # a copy of the headless tests' prefix
+        template = os.path.abspath(args.prefix)
+        ensure_prefix(template, wine_env(template, dlls))
+    prefix = os.path.abspath(args.prefix) + ("-tahoma" if args.system_tahoma else "-display" if args.x_server else "")
+    env = wine_env(prefix, dlls)
+    ensure_prefix(prefix, env, TAHOMA_METRIC_FONTS if args.system_tahoma else (), template)
     if not cmd:
         return 0
     if args.x_server:

@@ -2,9 +2,11 @@
 """The cross-built Debian package: built by CPack into a scratch folder,
 named and marked for its architecture, and its Depends name the package of
 every shared library its programs load (readelf NEEDED, looked up in the
-sysroot's package database), besides the font the window is laid out for.
+sysroot's package database), besides the font the window is laid out for;
+both programs are hardened as Debian's own (hardening-check; see
+tests/package/hardening.py).
 
-Usage: check_package.py BUILD_DIR SYSROOT DEB_ARCH
+Usage: check_package.py BUILD_DIR SYSROOT DEB_ARCH VERSION
 """
 
 import os
@@ -13,13 +15,10 @@ import subprocess
 import sys
 import tempfile
 
-failures = []
-
-
-def check(what, ok, detail=""):
-    print(("ok   " if ok else "FAIL ") + what + (f": {detail}" if detail and not ok else ""))
-    if not ok:
-        failures.append(what)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "package"))
+from checks import check, exit_status, failures  # noqa: E402
+from hardening import check_hardening  # noqa: E402
 
 
 def run(*cmd, **kw):
@@ -36,11 +35,11 @@ def elf_files(root):
                         yield path
 
 
-def main(build_dir, sysroot, arch):
+def main(build_dir, sysroot, arch, version):
     with tempfile.TemporaryDirectory(prefix="talvero-cross-deb-") as scratch:
         made = run("cpack", "--config", os.path.join(build_dir, "CPackConfig.cmake"), "-G", "DEB", "-B", scratch)
         check("cpack builds the package", made.returncode == 0, made.stdout[-3000:])
-        deb = os.path.join(scratch, f"talvero_1.0.0.0_{arch}.deb")
+        deb = os.path.join(scratch, f"talvero_{version}_{arch}.deb")
         check("package file name", os.path.exists(deb), str(os.listdir(scratch)))
         if failures:
             return 1
@@ -66,11 +65,12 @@ def main(build_dir, sysroot, arch):
                 packages = {m.split(":")[0] for m in re.findall(r"^(\S+?): /", owner, re.M)}
                 check(f"{soname} comes from a sysroot package", bool(packages), owner)
                 check(f"{soname}: Depends names {', '.join(sorted(packages))}", bool(packages & depends), depends_field)
-    print(f"package: {'FAILED' if failures else 'all checks passed'}")
-    return 1 if failures else 0
+            name = os.path.basename(binary)
+            check_hardening(binary, name, os.path.join(build_dir, "bin", name), x86_64=False)
+    return exit_status()
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
     sys.exit(main(*sys.argv[1:]))
