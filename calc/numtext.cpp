@@ -253,8 +253,7 @@ bool isSmallWhole(double magnitude) {
 
 Rounded roundedWhole(double magnitude) {
     Rounded r{static_cast<std::uint64_t>(magnitude), 0, 0};
-    while (r.leading + 1 < kExponentFormFrom && r.digits >= kPowersOfTen[static_cast<std::size_t>(r.leading + 1)])
-        ++r.leading;
+    for (std::size_t next = 1; next < kExponentFormFrom && r.digits >= kPowersOfTen[next]; ++next) ++r.leading;
     return r;
 }
 
