@@ -1,11 +1,14 @@
 // The comparison for the start-up benchmark: Talvero's window built from
 // the same Qt widgets in plain Qt code, without our form description,
-// control layer or calculation core. The same font at the same size, but
-// the Tahoma-metric font loaded from its file as it is: Talvero mends its
-// line metrics first, and loads Qt's German texts, which this leaves out.
+// control layer or calculation core. The same font at the same size, from
+// the same place (the copy beside the program, else the system's Tahoma,
+// else Debian's fonts-wine), but loaded from its file as it is: Talvero
+// mends its line metrics first, and loads Qt's German texts, which this
+// leaves out.
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -38,8 +41,12 @@ void label(QWidget* parent, int x, int y, int w, const char* text) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+    const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/tahoma.ttf");
+    if (QFile::exists(shipped)) {
+        QFontDatabase::addApplicationFont(shipped);
+    } else if (!QFontDatabase::hasFamily(QStringLiteral("Tahoma"))) {
         QFontDatabase::addApplicationFont(QStringLiteral(TALVERO_TAHOMA_METRIC_FONT));
+    }
     QWidget window;
     window.setWindowTitle(QStringLiteral("Bare"));
     QFont font(QStringLiteral("Tahoma"));

@@ -55,19 +55,24 @@ Result<double, Error> quotient(std::int32_t n, Extended divisor) {
     return toDouble(q);
 }
 
-// head, the number in the fixed format, tail: put together in a buffer, so
-// that the string is allocated once at most (a short line needs none).
-std::string line(std::string_view head, double value, std::string_view tail) {
-    char text[64];
-    char* end = std::copy(head.begin(), head.end(), text);
-    end = writeFixed(end, value);
-    end = std::copy(tail.begin(), tail.end(), end);
-    return {text, end};
+constexpr std::string_view kStepsPerMm = " step/mm";
+constexpr std::string_view kStepsPerRevolution = "Steps/Umdrehung: ";
+constexpr std::string_view kMmPerRevolution = "mm/Umdrehung: ";
+static_assert(std::max({kStepsPerMm.size(), kStepsPerRevolution.size(), kMmPerRevolution.size()}) + kMaxFixedLength <=
+              ResultLine::kCapacity);
+
+// head, the number in the fixed format, tail.
+ResultLine line(std::string_view head, double value, std::string_view tail) {
+    return ResultLine::written([&](char* text) {
+        char* end = std::copy(head.begin(), head.end(), text);
+        end = writeFixed(end, value);
+        return std::copy(tail.begin(), tail.end(), end);
+    });
 }
 
 AxisLines lines(double spmm, std::int32_t spu, double mmpu) {
-    return AxisLines{line({}, spmm, " step/mm"), line("Steps/Umdrehung: ", static_cast<double>(spu), {}),
-                     line("mm/Umdrehung: ", mmpu, {})};
+    return AxisLines{line({}, spmm, kStepsPerMm), line(kStepsPerRevolution, static_cast<double>(spu), {}),
+                     line(kMmPerRevolution, mmpu, {})};
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 // drive. A pure function of the window's fields; it knows nothing of the
 // window itself.
 
+#include <array>
+#include <cassert>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,11 +30,40 @@ struct AxisData {
     std::string_view teeth;     // teeth on the motor pulley
 };
 
+// One result line, held in place: every line a calculation writes fits
+// (the longest, "Steps/Umdrehung: " and a number of 16 characters, has 33),
+// so that making one allocates nothing. view() reads it; it converts to a
+// std::string.
+class ResultLine {
+public:
+    static constexpr std::size_t kCapacity = 47;
+
+    ResultLine() = default;
+    // The line write puts into its buffer, given the buffer's start and
+    // returning the end of what it wrote. Precondition: at most kCapacity.
+    template <std::invocable<char*> Write>
+    [[nodiscard]] static ResultLine written(Write write) {
+        ResultLine line;
+        const char* end = write(line.text_.data());
+        assert(end - line.text_.data() <= static_cast<std::ptrdiff_t>(kCapacity));
+        line.size_ = static_cast<std::uint8_t>(end - line.text_.data());
+        return line;
+    }
+
+    [[nodiscard]] std::string_view view() const { return {text_.data(), size_}; }
+    operator std::string() const { return std::string(view()); }
+    friend bool operator==(const ResultLine& a, const ResultLine& b) { return a.view() == b.view(); }
+
+private:
+    std::array<char, kCapacity> text_{};
+    std::uint8_t size_ = 0;
+};
+
 // The three result lines, each without its line break.
 struct AxisLines {
-    std::string grbl;                // "<spmm> step/mm", for the GRBL box
-    std::string stepsPerRevolution;  // "Steps/Umdrehung: <spu>", first EstlCAM line
-    std::string mmPerRevolution;     // "mm/Umdrehung: <mmpu>", second EstlCAM line
+    ResultLine grbl;                // "<spmm> step/mm", for the GRBL box
+    ResultLine stepsPerRevolution;  // "Steps/Umdrehung: <spu>", first EstlCAM line
+    ResultLine mmPerRevolution;     // "mm/Umdrehung: <mmpu>", second EstlCAM line
     friend bool operator==(const AxisLines&, const AxisLines&) = default;
 };
 

@@ -67,6 +67,13 @@ constexpr std::array<Extended, kExactPowers> kExactPowersOfTen = [] {
     return powers;
 }();
 
+// Their significands' reciprocals, for dividing by them.
+constexpr std::array<std::uint64_t, kExactPowers> kExactPowersOfTenInverses = [] {
+    std::array<std::uint64_t, kExactPowers> inverses{};
+    for (std::size_t k = 0; k < inverses.size(); ++k) inverses[k] = wide::reciprocal(kExactPowersOfTen[k].significand);
+    return inverses;
+}();
+
 // Every power up to the range's end, each rounded once from the exact
 // integer. Built on first use (about a millisecond).
 const std::array<Extended, kMaxPowerOfTen + 1>& allPowersOfTen() {
@@ -114,19 +121,28 @@ Extended multiply(Extended a, Extended b) {
                    exponent + 63, negative);
 }
 
-Extended divide(Extended a, Extended b) {
-    assert(!b.isZero());
+namespace {
+
+// a ÷ b, inverse being b's significand's reciprocal.
+Extended divide(Extended a, Extended b, std::uint64_t inverse) {
     const bool negative = a.negative != b.negative;
     if (a.isZero()) return {0, 0, negative};
     // The quotient of the significands scaled into [2^63, 2^64): by 2^63
     // when a's is the larger, else by 2^64.
     const bool larger = a.significand >= b.significand;
-    const auto qr = larger ? wide::divide(a.significand >> 1, a.significand << 63, b.significand)
-                           : wide::divide(a.significand, 0, b.significand);
+    const auto qr = larger ? wide::divide(a.significand >> 1, a.significand << 63, b.significand, inverse)
+                           : wide::divide(a.significand, 0, b.significand, inverse);
     const std::int32_t exponent = a.exponent - b.exponent - (larger ? 63 : 64);
     // The remainder against half the divisor: below, exactly half, above.
     const std::uint64_t complement = b.significand - qr.remainder;
     return rounded(qr.quotient, qr.remainder >= complement, qr.remainder != complement, exponent, negative);
+}
+
+}  // namespace
+
+Extended divide(Extended a, Extended b) {
+    assert(!b.isZero());
+    return divide(a, b, wide::reciprocal(b.significand));
 }
 
 Extended powerOfTen(int power) {
@@ -144,7 +160,14 @@ std::optional<Extended> decimalValue(std::uint64_t digits, std::int64_t exponent
         return Extended{};  // divided by a power beyond the range
     }
     const Extended scale = powerOfTen(static_cast<int>(power));
-    const Extended result = exponent > 0 ? multiply(value, scale) : divide(value, scale);
+    Extended result;
+    if (exponent > 0) {
+        result = multiply(value, scale);
+    } else if (power < kExactPowers) {
+        result = divide(value, scale, kExactPowersOfTenInverses[static_cast<std::size_t>(power)]);
+    } else {
+        result = divide(value, scale);
+    }
     if (beyondExtendedRange(result)) return std::nullopt;
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -206,13 +207,53 @@ struct Rounded {
     int lowest = 0;   // the power of ten of the last digit
 };
 
+// n ÷ 10^k for n < 2^60 by one multiplication, not a division (tens of
+// cycles on many CPUs): 10^-k rounded up to 61 significant bits, m / 2^s,
+// is exact over that range (Granlund and Montgomery).
+struct InverseOfPowerOfTen {
+    std::uint64_t multiplier = 0;  // m
+    int shift = 0;                 // s - 64
+};
+constexpr auto kInversesOfPowersOfTen = [] {
+    std::array<InverseOfPowerOfTen, kExpansionDigits + 1> inverses{};
+    for (std::size_t k = 1; k < inverses.size(); ++k) {
+        const std::uint64_t power = kPowersOfTen[k];
+        const auto bits = static_cast<int>(std::bit_width(power));
+        // m = floor((2^s - 1) / 10^k) + 1 with s = 60 + bits, the division
+        // normalised to a divisor of 64 bits: (2^124 - 2^(64 - bits)) / (10^k · 2^(64 - bits)).
+        const int normalise = 64 - bits;
+        const auto q = wide::divide((std::uint64_t{1} << 60) - 1, ~std::uint64_t{0} << normalise, power << normalise);
+        inverses[k] = {q.quotient + 1, bits - 4};
+    }
+    return inverses;
+}();
+
+constexpr std::uint64_t dividedByPowerOfTen(std::uint64_t n, std::size_t k) {
+    const InverseOfPowerOfTen inverse = kInversesOfPowersOfTen[k];
+    return wide::multiply(n, inverse.multiplier).high >> inverse.shift;
+}
+
 Rounded roundForFixed(Expansion expansion) {
     const int kept = std::min(expansion.exponent + kDecimals + 1, kMaxSignificantDigits);
     if (kept < 0) return {};
-    const std::uint64_t unit = kPowersOfTen[static_cast<std::size_t>(kExpansionDigits - kept)];
-    Rounded r{expansion.digits / unit, expansion.exponent, expansion.exponent - kept + 1};
-    if (expansion.digits % unit >= unit / 2) ++r.digits;
+    const auto cut = static_cast<std::size_t>(kExpansionDigits - kept);  // 8 .. 18
+    const std::uint64_t unit = kPowersOfTen[cut];
+    Rounded r{dividedByPowerOfTen(expansion.digits, cut), expansion.exponent, expansion.exponent - kept + 1};
+    if (expansion.digits - r.digits * unit >= unit / 2) ++r.digits;
     if (r.digits == kPowersOfTen[static_cast<std::size_t>(kept)]) ++r.leading;  // 9.99.. carried to 10.0..
+    return r;
+}
+
+// A whole number below 10^10 is its own rounding, every digit kept: it
+// needs no expansion. The results often are (the microsteps always).
+bool isSmallWhole(double magnitude) {
+    return magnitude < static_cast<double>(kPowersOfTen[kExponentFormFrom]) &&
+           static_cast<double>(static_cast<std::uint64_t>(magnitude)) == magnitude;
+}
+
+Rounded roundedWhole(double magnitude) {
+    Rounded r{static_cast<std::uint64_t>(magnitude), 0, 0};
+    for (std::size_t next = 1; next < kExponentFormFrom && r.digits >= kPowersOfTen[next]; ++next) ++r.leading;
     return r;
 }
 
@@ -257,7 +298,8 @@ char* writeFixed(char* out, double value) {
     constexpr std::string_view kZero = "0.000";
     if (std::isnan(value)) return std::copy_n("NAN", 3, out);
     if (std::isinf(value)) return value < 0 ? std::copy_n("-INF", 4, out) : std::copy_n("INF", 3, out);
-    const Rounded r = value == 0 ? Rounded{} : roundForFixed(expand(std::fabs(value)));
+    const double magnitude = std::fabs(value);
+    const Rounded r = isSmallWhole(magnitude) ? roundedWhole(magnitude) : roundForFixed(expand(magnitude));
     if (r.digits == 0) return std::copy(kZero.begin(), kZero.end(), out);  // no sign on a zero
     if (value < 0) *out++ = '-';
     return r.leading >= kExponentFormFrom ? writeExponentForm(out, r) : writeFixedForm(out, r);

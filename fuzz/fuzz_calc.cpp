@@ -4,6 +4,7 @@
 // result boxes emptied exactly when it comes after the pitch.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "axis.h"
@@ -64,13 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto result = talvero::calculate(axis);
     if (result.ok()) {
         FUZZ_CHECK(!beforeClearing, "succeeded with a bad field");
-        const auto& lines = result.value();
-        FUZZ_CHECK(endsWith(lines.grbl, " step/mm") && isNumber(lines.grbl.substr(0, lines.grbl.size() - 8)), "%s",
-                   lines.grbl.c_str());
-        FUZZ_CHECK(lines.stepsPerRevolution == "Steps/Umdrehung: " + std::to_string(steps.value() * factor) + ".000",
-                   "%s", lines.stepsPerRevolution.c_str());
-        FUZZ_CHECK(startsWith(lines.mmPerRevolution, "mm/Umdrehung: ") && isNumber(lines.mmPerRevolution.substr(14)),
-                   "%s", lines.mmPerRevolution.c_str());
+        const std::string grbl = result.value().grbl;
+        const std::string stepsPerRevolution = result.value().stepsPerRevolution;
+        const std::string mmPerRevolution = result.value().mmPerRevolution;
+        FUZZ_CHECK(endsWith(grbl, " step/mm") && isNumber(grbl.substr(0, grbl.size() - 8)), "%s", grbl.c_str());
+        FUZZ_CHECK(stepsPerRevolution == "Steps/Umdrehung: " + std::to_string(steps.value() * factor) + ".000", "%s",
+                   stepsPerRevolution.c_str());
+        FUZZ_CHECK(startsWith(mmPerRevolution, "mm/Umdrehung: ") && isNumber(mmPerRevolution.substr(14)), "%s",
+                   mmPerRevolution.c_str());
         return 0;
     }
     const auto& failure = result.error();

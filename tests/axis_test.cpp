@@ -56,7 +56,10 @@ TEST_P(Calculates, ThreeLines) {
     const auto& p = GetParam();
     const auto result = calculate(p.axis.data());
     ASSERT_TRUE(result.ok()) << result.error().message;
-    EXPECT_EQ(result.value(), (AxisLines{p.grbl + " step/mm", "Steps/Umdrehung: " + p.steps, "mm/Umdrehung: " + p.mm}));
+    const AxisLines& lines = result.value();
+    EXPECT_EQ(std::string(lines.grbl), p.grbl + " step/mm");
+    EXPECT_EQ(std::string(lines.stepsPerRevolution), "Steps/Umdrehung: " + p.steps);
+    EXPECT_EQ(std::string(lines.mmPerRevolution), "mm/Umdrehung: " + p.mm);
 }
 
 // clang-format off
@@ -84,7 +87,11 @@ INSTANTIATE_TEST_SUITE_P(Examples, Calculates, testing::Values(
     Example{Axis{}.screw().withMicro(6, "64"), "10240.000", "12800.000", "1.250"},
     Example{Axis{}.screw().withMicro(-1, "0001x"), "160.000", "200.000", "1.250"},
     // the index decides while it names an entry
-    Example{Axis{}.screw().withMicro(0, "whatever"), "160.000", "200.000", "1.250"}));
+    Example{Axis{}.screw().withMicro(0, "whatever"), "160.000", "200.000", "1.250"},
+    // the longest lines come out whole
+    Example{Axis{}.screw().withPitch("-1.797693134862315e308"), "0.000", "1600.000", "-1.797693135E308"},
+    Example{Axis{}.withSteps("65535").withMicro(-1, "256x").screw().withPitch("-7e-300"), "-2.396708571E306",
+            "16776960.000", "0.000"}));
 // clang-format on
 
 struct Failing {

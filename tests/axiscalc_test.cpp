@@ -406,7 +406,8 @@ TEST_P(AxisCalcOptions, AnswerAsTheWindow) {
     if (expected) {
         const auto& lines = expected.value();
         EXPECT_EQ(run.code, 0);
-        EXPECT_EQ(run.out, lines.grbl + "\n" + lines.stepsPerRevolution + "\n" + lines.mmPerRevolution + "\n");
+        EXPECT_EQ(run.out, std::string(lines.grbl) + "\n" + std::string(lines.stepsPerRevolution) + "\n" +
+                               std::string(lines.mmPerRevolution) + "\n");
         EXPECT_EQ(run.err, "");
     } else {
         EXPECT_EQ(run.code, 3);

@@ -11,12 +11,15 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "numtext.h"
+#include "wide.h"
 
 using talvero::Extended;
 
@@ -203,6 +206,41 @@ INSTANTIATE_TEST_SUITE_P(Table, Stores, testing::Values(
     Store{bits(0xFFFFFFFFFFFFFFFFu, -1086), 0x1p-1022},                  // the largest subnormal carries to the smallest normal
     Store{Extended{0x8000000000000000u, -63, true}, -1.0}));
 // clang-format on
+
+// The division by multiplications gives the exact 128-bit quotient and
+// remainder: at the ends of the divisors' range, at each step of the
+// reciprocal's seed table, for pseudo-random operands and their multiples.
+TEST(Wide, DivisionIsExact) {
+    std::mt19937_64 random(20);
+    std::vector<std::uint64_t> divisors{0x8000000000000000u, 0x8000000000000001u, 0xFFFFFFFFFFFFFFFFu,
+                                        0xFFFFFFFFFFFFFFFEu, 0xC000000000000000u, 0xAAAAAAAAAAAAAAABu};
+    for (std::uint64_t top = 256; top < 512; ++top) {
+        divisors.push_back(top << 55);
+        divisors.push_back(((top + 1) << 55) - 1);
+    }
+    for (int i = 0; i < 4096; ++i) divisors.push_back(random() | 0x8000000000000000u);
+    int wrong = 0;
+    const auto check = [&wrong](std::uint64_t high, std::uint64_t low, std::uint64_t d) {
+        const auto dividend = (static_cast<unsigned __int128>(high) << 64) | low;
+        const auto qr = talvero::wide::divide(high, low, d);
+        if (qr.quotient != static_cast<std::uint64_t>(dividend / d) ||
+            qr.remainder != static_cast<std::uint64_t>(dividend % d)) {
+            if (wrong++ == 0) ADD_FAILURE() << std::hex << high << ":" << low << " / " << d;
+        }
+    };
+    for (const std::uint64_t d : divisors) {
+        for (const std::uint64_t high : {std::uint64_t{0}, std::uint64_t{1}, d / 2, d - 1, random() % d}) {
+            for (const std::uint64_t low : {std::uint64_t{0}, std::uint64_t{1}, ~std::uint64_t{0}, random()}) {
+                check(high, low, d);
+            }
+        }
+        for (const std::uint64_t k : {std::uint64_t{1}, std::uint64_t{3}, random(), random()}) {  // remainder 0
+            const auto multiple = talvero::wide::multiply(d, k);
+            check(multiple.high, multiple.low, d);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
 
 TEST(Ranges, OverflowOfADoubleIsHalfAnUlpAboveTheLargest) {
     EXPECT_FALSE(talvero::overflowsDouble(bits(0xFFFFFFFFFFFFFBFFu, 960)));

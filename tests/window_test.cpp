@@ -172,6 +172,22 @@ private slots:
         QCOMPARE(edit("Edit3")->geometry(), QRect(248, 124, 49, 21));
     }
 
+    // The controls are made in the designed font: the form description's
+    // font gives way to it as soon as it is set, before the first control
+    // exists, so no control is laid out for the one and then the other.
+    void controlsAreMadeInTheDesignedFont() {
+        QWidget other;
+        int madeIn = 0;
+        talvero::setUpInDesignedFont(other, [&] {
+            QFont described(QStringLiteral("Tahoma"));
+            described.setPointSize(8);
+            other.setFont(described);
+            madeIn = (new QLabel(&other))->font().pixelSize();
+        });
+        QCOMPARE(madeIn, 11);
+        QCOMPARE(other.font(), form->font());
+    }
+
     // Every caption is drawn whole: each label, radio button and button is
     // as wide as its caption needs, and no control (a label grown to fit
     // its caption included) covers another. Frames hold controls and are

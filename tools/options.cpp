@@ -103,7 +103,13 @@ Result<std::string> answerOptions(const AxisOptions& options) {
     const auto result = calculate(axisFromOptions(options));
     if (!result) return Error{errorBoxText(result.error().message)};
     const AxisLines& lines = result.value();
-    return lines.grbl + '\n' + lines.stepsPerRevolution + '\n' + lines.mmPerRevolution + '\n';
+    std::string text;
+    for (const std::string_view line :
+         {lines.grbl.view(), lines.stepsPerRevolution.view(), lines.mmPerRevolution.view()}) {
+        text += line;
+        text += '\n';
+    }
+    return text;
 }
 
 }  // namespace talvero

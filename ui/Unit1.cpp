@@ -14,12 +14,12 @@ namespace talvero {
 
 namespace {
 std::string_view view(const QByteArray& bytes) { return {bytes.constData(), static_cast<std::size_t>(bytes.size())}; }
+QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
     installAccessibility();
-    ui->setupUi(this);
-    applyDesignedFont(*this);
+    setUpInDesignedFont(*this, [this] { ui->setupUi(this); });
 
     // Every handler runs through runHandler, which reports its failure.
     const auto wire = [this](auto* control, auto signal, void (TForm1::*handler)()) {
@@ -88,9 +88,9 @@ void TForm1::Calc() {
     }
     if (!result) throw CalcError(result.error().message);
     const auto& lines = result.value();
-    ui->Memo1->addLine(QString::fromStdString(lines.grbl));
-    ui->Memo2->addLine(QString::fromStdString(lines.stepsPerRevolution));
-    ui->Memo2->addLine(QString::fromStdString(lines.mmPerRevolution));
+    ui->Memo1->addLine(text(lines.grbl.view()));
+    ui->Memo2->addLine(text(lines.stepsPerRevolution.view()));
+    ui->Memo2->addLine(text(lines.mmPerRevolution.view()));
 }
 
 }  // namespace talvero

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -61,10 +62,14 @@ QList<QWidget*> designedControls(QWidget& form) {
     return controls;
 }
 
-}  // namespace
+struct DesignedFont {
+    QFont font;
+    bool designedFamily = false;
+};
 
-void applyDesignedFont(QWidget& form) {
-    QFont font = form.font();
+// The font the form's description names, as it was designed. A font that
+// is designed already comes back as it is.
+DesignedFont designedFont(QFont font) {
     const TahomaSource source = tahomaSource();
     const bool designedFamily = source != TahomaSource::None;
     if (!designedFamily) font.setFamily(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
@@ -73,12 +78,40 @@ void applyDesignedFont(QWidget& form) {
     // Windows font engines, widens captions by up to 8 px and they no
     // longer fit.
     if (source == TahomaSource::MetricFont) font.setHintingPreference(QFont::PreferVerticalHinting);
-    font.setPixelSize(static_cast<int>(std::lround(font.pointSizeF() * 96.0 / 72.0)));
+    if (font.pixelSize() <= 0) font.setPixelSize(static_cast<int>(std::lround(font.pointSizeF() * 96.0 / 72.0)));
+    return {font, designedFamily};
+}
+
+// Watching the form: a font set on it gives way to the designed one at once.
+class DesignedFontOnArrival : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FontChange && !replacing_) {
+            auto& form = static_cast<QWidget&>(*watched);
+            replacing_ = true;
+            form.setFont(designedFont(form.font()).font);
+            replacing_ = false;
+        }
+        return false;
+    }
+
+private:
+    bool replacing_ = false;
+};
+
+}  // namespace
+
+void setUpInDesignedFont(QWidget& form, const std::function<void()>& setUp) {
+    DesignedFontOnArrival onArrival;
+    form.installEventFilter(&onArrival);
+    setUp();
+    form.removeEventFilter(&onArrival);
+    const DesignedFont designed = designedFont(form.font());
     // Every other window and menu (error box, context menus, tooltips)
     // shows the form's face too: the platform's default face may be missing
     // (wine has no "MS Shell Dlg"), and Qt then falls back to a serif.
-    QApplication::setFont(font);
-    layOutForFont(form, font, designedFamily);
+    QApplication::setFont(designed.font);
+    layOutForFont(form, designed.font, designed.designedFamily);
 }
 
 void layOutForFont(QWidget& form, const QFont& font, bool designedFamily) {
