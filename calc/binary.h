@@ -40,4 +40,12 @@ struct DoubleFields {
     return half && (sticky || (kept & 1) != 0);
 }
 
+// The same for value >> shift: whether the bits shifted out round it up.
+// Precondition: 0 < shift <= 64.
+[[nodiscard]] constexpr bool roundsUpAfterShift(std::uint64_t value, int shift) {
+    const std::uint64_t kept = shift == 64 ? 0 : value >> shift;
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    return roundsUp(kept, (value & half) != 0, (value & (half - 1)) != 0);
+}
+
 }  // namespace talvero

@@ -186,9 +186,10 @@ double toDouble(Extended value) {
     const std::int32_t top = value.exponent + 63;
     if (top >= kDoubleMinExponent) {
         // Normal: keep 53 of the 64 bits.
-        std::uint64_t kept = value.significand >> 11;
+        constexpr int cut = 63 - kDoubleFractionBits;
+        std::uint64_t kept = value.significand >> cut;
         std::int32_t power = top;
-        if (roundsUp(kept, (value.significand & 0x400) != 0, (value.significand & 0x3FF) != 0)) {
+        if (roundsUpAfterShift(value.significand, cut)) {
             ++kept;
             if (kept >> (kDoubleFractionBits + 1) != 0) {  // carried out: 2^53
                 kept >>= 1;
@@ -205,9 +206,7 @@ double toDouble(Extended value) {
     const std::int32_t shift = kDoubleSubnormalExponent - value.exponent;  // > 11
     if (shift > 64) return std::bit_cast<double>(sign);                    // below half of 2^-1074
     const std::uint64_t units = shift == 64 ? 0 : value.significand >> shift;
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    const bool roundUp = roundsUp(units, (value.significand & half) != 0, (value.significand & (half - 1)) != 0);
-    return std::bit_cast<double>(sign | (units + (roundUp ? 1 : 0)));
+    return std::bit_cast<double>(sign | (units + (roundsUpAfterShift(value.significand, shift) ? 1 : 0)));
 }
 
 }  // namespace talvero
