@@ -38,7 +38,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "windows"))
-from session import Session  # noqa: E402
+from session import Session, stop  # noqa: E402
 
 PROGRAMS = ("Talvero", "bare_window")
 
@@ -75,15 +75,6 @@ def wait_for_frame(path, proc, timeout=60):
     raise TimeoutError(f"{proc.args}: no first frame")
 
 
-def stop(proc):
-    proc.terminate()
-    try:
-        proc.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        proc.wait()
-
-
 def one_run(command, env, frame_file, memory=True):
     """Exec to first frame and Qt's start to first frame in ms, and the
     peak memory in KiB (or 0)."""
@@ -98,7 +89,7 @@ def one_run(command, env, frame_file, memory=True):
             time.sleep(0.3)
             peak = peak_kib(proc.pid)
     finally:
-        stop(proc)
+        stop([proc])
     return (frame - start) / 1e6, (frame - loaded) / 1e6, peak
 
 

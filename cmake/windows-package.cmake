@@ -25,7 +25,7 @@ endforeach()
 # Qt finds its translations in translations/ beside a program that has Qt's
 # DLLs beside it.
 file(COPY ${TRANSLATIONS} DESTINATION ${STAGE}/translations)
-# The Tahoma-metric font, for a Windows without Tahoma (see formfont.h).
+# The Tahoma-metric font the window draws with on every Windows (see formfont.h).
 file(COPY ${FONTS} DESTINATION ${STAGE}/fonts)
 file(GLOB_RECURSE binaries ${STAGE}/*.exe ${STAGE}/*.dll)
 # strip dates the PE header it writes: SOURCE_DATE_EPOCH, not the clock.
