@@ -175,6 +175,8 @@ lint() {
     [ -f build/compile_commands.json ] || configure_and_build build
     [ -f build-fuzz/compile_commands.json ] || CXX=clang++ configure_and_build build-fuzz -DTALVERO_FUZZ=ON \
         -DTALVERO_BUILD_UI=OFF -DTALVERO_BUILD_BENCH=OFF -DTALVERO_BUILD_TESTS=OFF
+    # The start-up probe is built on request only; clang-tidy reads its moc output.
+    cmake --build build -j 2 --target first_frame
     git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
     # clang-tidy counts the warnings it hid in system headers; only findings matter.
     git ls-files 'calc/*.cpp' 'ui/*.cpp' 'tools/*.cpp' 'tests/*.cpp' 'bench/*.cpp' 'Talvero.cpp' |
