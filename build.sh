@@ -237,18 +237,20 @@ build_windows() {
 # driver's answers compared with the host build's, and the package.
 arm64() {
     install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_arm64[@]}"
-    build_arm64 -DTALVERO_REFERENCE_DRIVER="$(reference_driver)"
+    build_linux_cross arm64 cmake/aarch64-linux-gnu.cmake -DTALVERO_REFERENCE_DRIVER="$(reference_driver)"
     ctest --test-dir build-arm64 --output-on-failure -j 2
     package build-arm64
     dpkg-deb -I "build-arm64/talvero_$(project_version build-arm64)_arm64.deb"
 }
 
-# build_arm64 [cmake options...]: the arm64 sysroot, then build-arm64/.
-build_arm64() {
-    await arm64-sysroot
-    local sysroot
-    sysroot=$(cmake/arm64-sysroot.sh)
-    configure_and_build build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
+# build_linux_cross ARCH TOOLCHAIN [cmake options...]: the Debian sysroot
+# for ARCH, then build-ARCH/ with the toolchain file TOOLCHAIN.
+build_linux_cross() {
+    local arch=$1 toolchain=$2 sysroot
+    shift 2
+    await "$arch-sysroot"
+    sysroot=$(cmake/debian-sysroot.sh "$arch")
+    configure_and_build "build-$arch" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DTALVERO_SYSROOT="$sysroot" -DTALVERO_BUILD_BENCH=OFF "$@"
 }
 
@@ -259,7 +261,7 @@ packages() {
     install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_arm64[@]}" "${pkgs_windows[@]}"
     configure_and_build build -DTALVERO_BUILD_TESTS=OFF -DTALVERO_BUILD_BENCH=OFF
     package build
-    build_arm64 -DTALVERO_BUILD_TESTS=OFF
+    build_linux_cross arm64 cmake/aarch64-linux-gnu.cmake -DTALVERO_BUILD_TESTS=OFF
     package build-arm64
     build_windows -DTALVERO_BUILD_TESTS=OFF
     cat build-win/SHA256SUMS
@@ -327,7 +329,7 @@ prefetch() {
     mkdir -p build-logs
     nice -n 19 cmake/build-qt-windows.sh >build-logs/qt-windows.log 2>&1 &
     prefetch_qt_windows=$!
-    nice -n 19 cmake/arm64-sysroot.sh >build-logs/arm64-sysroot.log 2>&1 &
+    nice -n 19 cmake/debian-sysroot.sh arm64 >build-logs/arm64-sysroot.log 2>&1 &
     prefetch_arm64_sysroot=$!
     { nice -n 19 cmake/debian13-root.sh amd64 && nice -n 19 cmake/debian13-root.sh arm64; } \
         >build-logs/debian13-roots.log 2>&1 &

@@ -13,7 +13,7 @@
 # mount and PID namespace of its own, so that its mounts and every process
 # started in it end with the stage, whatever way it ends.
 set -euo pipefail
-. "$(dirname "$0")/../../cmake/arm64-apt.sh"
+. "$(dirname "$0")/../../cmake/foreign-apt.sh"
 
 README_LINE='{"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "HTD-3M", "teeth": "16"}'
 README_ANSWER='{"memo1":["33.333 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 48.000"]}'
@@ -90,7 +90,7 @@ answers_example() {
 # lists (kept in the arm64 root) from an empty system.
 arm64_depends() {
     local armroot=$1 deb=$2 conf
-    conf=$(arm64_apt "$work/apt-arm64" "$armroot/etc/apt/sources.list" "$armroot/var/lib/apt/lists")
+    conf=$(foreign_apt arm64 "$work/apt-arm64" "$armroot/etc/apt/sources.list" "$armroot/var/lib/apt/lists")
     local out
     out=$(APT_CONFIG=$conf apt-get install -s "$deb" 2>&1) || { echo "$out" >&2; return 1; }
     grep -E '^Inst (talvero|libqt6|fonts-wine)' <<<"$out" >&2

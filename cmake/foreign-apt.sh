@@ -1,12 +1,12 @@
-# Sourced by the scripts that ask apt about arm64 packages while the host's
-# apt and dpkg stay untouched.
+# Sourced by the scripts that ask apt about another architecture's packages
+# while the host's apt and dpkg stay untouched.
 
-# arm64_apt STATE SOURCE_LIST LISTS: writes STATE/apt.conf, an apt
-# configuration for arm64 with its state, cache and an empty dpkg status in
-# STATE, its sources from SOURCE_LIST and its package lists in LISTS, and
-# prints the file's path (for APT_CONFIG).
-arm64_apt() {
-    local state=$1 sources=$2 lists=$3
+# foreign_apt ARCH STATE SOURCE_LIST LISTS: writes STATE/apt.conf, an apt
+# configuration for the Debian architecture ARCH with its state, cache and
+# an empty dpkg status in STATE, its sources from SOURCE_LIST and its
+# package lists in LISTS, and prints the file's path (for APT_CONFIG).
+foreign_apt() {
+    local arch=$1 state=$2 sources=$3 lists=$4
     mkdir -p "$state/empty" "$state/archives/partial"
     : >"$state/status"
     cat >"$state/apt.conf" <<CONF
@@ -22,8 +22,8 @@ Dir::Cache "$state/";
 Dir::Cache::Archives "$state/archives/";
 Dir::Cache::pkgcache "";
 Dir::Cache::srcpkgcache "";
-APT::Architecture "arm64";
-APT::Architectures { "arm64"; };
+APT::Architecture "$arch";
+APT::Architectures { "$arch"; };
 APT::Install-Recommends "false";
 Acquire::Languages "none";
 CONF

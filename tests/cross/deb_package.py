@@ -6,7 +6,7 @@ sysroot's package database), besides the font the window is laid out for;
 both programs are hardened as Debian's own (hardening-check; see
 tests/package/hardening.py).
 
-Usage: check_package.py BUILD_DIR SYSROOT DEB_ARCH VERSION
+Usage: deb_package.py BUILD_DIR SYSROOT DEB_ARCH MULTIARCH VERSION
 """
 
 import os
@@ -35,7 +35,16 @@ def elf_files(root):
                         yield path
 
 
-def main(build_dir, sysroot, arch, version):
+def machine(path):
+    """The machine an ELF file is built for, as readelf names it."""
+    return re.search(r"Machine:\s+(.+)", run("readelf", "-h", path).stdout).group(1).strip()
+
+
+def main(build_dir, sysroot, arch, multiarch, version):
+    libraries = ("usr/lib/" + multiarch, "lib/" + multiarch)
+    # The sysroot's C library names the machine the programs must be built for.
+    libc = next(p for p in (os.path.join(sysroot, d, "libc.so.6") for d in libraries) if os.path.exists(p))
+    target = machine(libc)
     with tempfile.TemporaryDirectory(prefix="talvero-cross-deb-") as scratch:
         made = run("cpack", "--config", os.path.join(build_dir, "CPackConfig.cmake"), "-G", "DEB", "-B", scratch)
         check("cpack builds the package", made.returncode == 0, made.stdout[-3000:])
@@ -54,23 +63,22 @@ def main(build_dir, sysroot, arch, version):
         check("holds the program", os.path.join(root, "usr/bin/Talvero") in binaries, str(binaries))
         env = dict(os.environ, DPKG_ADMINDIR=os.path.join(sysroot, ".dpkg"))
         for binary in binaries:
-            header = run("readelf", "-h", binary).stdout
-            check(f"{os.path.basename(binary)} is AArch64", "AArch64" in header, header)
+            check(f"{os.path.basename(binary)} is built for {target}", machine(binary) == target, machine(binary))
             needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^]]+)\]", run("readelf", "-d", binary).stdout)
             check(f"{os.path.basename(binary)} needs libraries", bool(needed))
             for soname in needed:
-                found = [os.path.join(sysroot, d, soname) for d in ("usr/lib/aarch64-linux-gnu", "lib/aarch64-linux-gnu")]
+                found = [os.path.join(sysroot, d, soname) for d in libraries]
                 found = [p for p in found if os.path.exists(p)]
                 owner = run("dpkg-query", "--search", *found, env=env).stdout if found else ""
                 packages = {m.split(":")[0] for m in re.findall(r"^(\S+?): /", owner, re.M)}
                 check(f"{soname} comes from a sysroot package", bool(packages), owner)
                 check(f"{soname}: Depends names {', '.join(sorted(packages))}", bool(packages & depends), depends_field)
             name = os.path.basename(binary)
-            check_hardening(binary, name, os.path.join(build_dir, "bin", name), x86_64=False)
+            check_hardening(binary, name, os.path.join(build_dir, "bin", name), x86_64=arch == "amd64")
     return exit_status()
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         sys.exit(__doc__)
     sys.exit(main(*sys.argv[1:]))

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Prints the path of a Debian 12 arm64 sysroot with what cross-building and
-# running Talvero needs, and builds it first if this machine has none yet.
+# Prints the path of a Debian 12 sysroot for the Debian architecture ARCH
+# (arm64, ...) with what cross-building and running Talvero needs, and builds
+# it first if this machine has none yet.
+#
+#   cmake/debian-sysroot.sh ARCH
 #
 # The packages come from the host's own Debian mirror through a private apt
 # state (its own lists, cache and an empty dpkg status, APT::Architecture
-# arm64), so the host's dpkg never learns of a second architecture. Each
+# ARCH), so the host's dpkg never learns of a second architecture. Each
 # package is unpacked with dpkg-deb -x; nothing is configured or run.
 #
-# The sysroot lives outside the clone, /var/cache/talvero/sysroot-arm64-<key>
+# The sysroot lives outside the clone, /var/cache/talvero/sysroot-ARCH-<key>
 # (or $TALVERO_CACHE), <key> naming this script and the mirror. A stamp file,
 # written last, marks it complete.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/arm64-apt.sh"
+. "$here/foreign-apt.sh"
+arch=${1:?usage: debian-sysroot.sh ARCH}
 
 # What the build links against and its tests run with, the window tests'
 # fonts and Qt's German translation included (under the emulator the
@@ -20,17 +24,17 @@ here=$(cd "$(dirname "$0")" && pwd)
 packages=(libc6-dev libstdc++-12-dev qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
           fonts-wine fonts-dejavu-core qt6-translations-l10n)
 
-# One-line sources for arm64 from the host's deb822 or classic sources.
+# One-line sources for ARCH from the host's deb822 or classic sources.
 host_sources() {
     local f
     for f in /etc/apt/sources.list.d/*.sources; do
         [ -f "$f" ] || continue
-        awk '
+        awk -v arch="$arch" '
             function flush() {
                 if (types ~ /(^| )deb( |$)/ && uris != "")
                     for (u = 1; u <= split(uris, U, " "); u++)
                         for (s = 1; s <= split(suites, S, " "); s++)
-                            print "deb [arch=arm64" (key != "" ? " signed-by=" key : "") "] " U[u] " " S[s] " " comps
+                            print "deb [arch=" arch (key != "" ? " signed-by=" key : "") "] " U[u] " " S[s] " " comps
                 types = uris = suites = comps = key = ""
             }
             /^[ \t]*#/ { next }
@@ -42,20 +46,20 @@ host_sources() {
     done
     for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
         [ -f "$f" ] || continue
-        sed -nE 's/^deb[ \t]+(\[([^]]*)\][ \t]+)?/deb [arch=arm64 \2] /p' "$f" | sed 's/ \] /] /'
+        sed -nE "s/^deb[ \t]+(\[([^]]*)\][ \t]+)?/deb [arch=$arch \2] /p" "$f" | sed 's/ \] /] /'
     done
 }
 
 sources=$(host_sources)
-[ -n "$sources" ] || { echo "arm64-sysroot: no Debian sources found in /etc/apt" >&2; exit 1; }
-key=$( { cat "$0" "$here/arm64-apt.sh"; echo "$sources"; } | sha256sum | cut -c1-12)
+[ -n "$sources" ] || { echo "debian-sysroot: no Debian sources found in /etc/apt" >&2; exit 1; }
+key=$( { cat "$0" "$here/foreign-apt.sh"; echo "$sources"; } | sha256sum | cut -c1-12)
 
 cache=${TALVERO_CACHE:-/var/cache/talvero}
 if ! mkdir -p "$cache" 2>/dev/null || [ ! -w "$cache" ]; then
     cache=${XDG_CACHE_HOME:-$HOME/.cache}/talvero
     mkdir -p "$cache"
 fi
-sysroot=$cache/sysroot-arm64-$key
+sysroot=$cache/sysroot-$arch-$key
 if [ -f "$sysroot/.complete" ]; then
     echo "$sysroot"
     exit 0
@@ -63,16 +67,16 @@ fi
 
 # Build next to the final place, then move it there in one step: a second
 # build running at the same time cannot see half a sysroot.
-work=$(mktemp -d "$cache/.sysroot-arm64-$key.XXXXXX")
+work=$(mktemp -d "$cache/.sysroot-$arch-$key.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"  # apt downloads as its own user
 state=$work/apt
 mkdir -p "$state/lists/partial" "$work/root"
 echo "$sources" >"$state/sources.list"
-APT_CONFIG=$(arm64_apt "$state" "$state/sources.list" "$state/lists")
+APT_CONFIG=$(foreign_apt "$arch" "$state" "$state/sources.list" "$state/lists")
 export APT_CONFIG
 
-echo "arm64-sysroot: fetching ${packages[*]} and what they depend on" >&2
+echo "debian-sysroot: fetching ${packages[*]} and what they depend on" >&2
 apt-get update -qq >&2
 apt-get install -y -qq --download-only "${packages[@]}" >&2
 for deb in "$state"/archives/*.deb; do
@@ -88,7 +92,7 @@ done
 
 # A dpkg database of what is unpacked, with every file under its path in
 # the sysroot: dpkg-shlibdeps --admindir then finds the package and the
-# symbols file of each library the program links (see arm64-cpack.cmake).
+# symbols file of each library the program links (see debian-cross-cpack.cmake).
 admin=$work/root/.dpkg
 mkdir -p "$admin/info" "$admin/updates"
 : >"$admin/status"
@@ -109,6 +113,6 @@ done
 ls "$state"/archives/*.deb | xargs -n1 basename >"$work/root/.packages"
 touch "$work/root/.complete"
 if ! mv -T "$work/root" "$sysroot" 2>/dev/null; then
-    [ -f "$sysroot/.complete" ] || { echo "arm64-sysroot: cannot create $sysroot" >&2; exit 1; }
+    [ -f "$sysroot/.complete" ] || { echo "debian-sysroot: cannot create $sysroot" >&2; exit 1; }
 fi
 echo "$sysroot"
