@@ -65,7 +65,7 @@ class FirstFramePlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "first_frame.json")
 public:
-    QObject* create(const QString& key, const QString& /*specification*/) override {
+    QObject* create(const QString& key, const QString& /*parameters*/) override {
         return key.compare(QLatin1String("firstframe"), Qt::CaseInsensitive) == 0 ? new FirstFrame : nullptr;
     }
 };
