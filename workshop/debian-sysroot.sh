@@ -3,7 +3,7 @@
 # (arm64, ...) with what cross-building and running Talvero needs, and builds
 # it first if this machine has none yet.
 #
-#   cmake/debian-sysroot.sh ARCH
+#   workshop/debian-sysroot.sh ARCH
 #
 # The packages come from the host's own Debian mirror through a private apt
 # state (its own lists, cache and an empty dpkg status, APT::Architecture
@@ -11,18 +11,19 @@
 # package is unpacked with dpkg-deb -x; nothing is configured or run.
 #
 # The sysroot lives outside the clone, /var/cache/talvero/sysroot-ARCH-<key>
-# (or $TALVERO_CACHE), <key> naming this script and the mirror. A stamp file,
-# written last, marks it complete.
+# (or $TALVERO_CACHE), <key> a hash of what decides its content: the package
+# list (the group sysroot of packages.txt), the mirror and the layout's
+# revision below. A stamp file, written last, marks it complete.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/foreign-apt.sh"
+. "$here/packages.sh"
 arch=${1:?usage: debian-sysroot.sh ARCH}
 
-# What the build links against and its tests run with, the window tests'
-# fonts and Qt's German translation included (under the emulator the
-# program sees the sysroot's files, not the host's). apt adds the closure.
-packages=(libc6-dev libstdc++-12-dev qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-          fonts-wine fonts-dejavu-core qt6-translations-l10n)
+mapfile -t packages < <(packages sysroot)
+# Raised whenever what this script makes from the same packages changes
+# (the links made relative, the dpkg database for dpkg-shlibdeps).
+layout=2
 
 # One-line sources for ARCH from the host's deb822 or classic sources.
 host_sources() {
@@ -52,7 +53,7 @@ host_sources() {
 
 sources=$(host_sources)
 [ -n "$sources" ] || { echo "debian-sysroot: no Debian sources found in /etc/apt" >&2; exit 1; }
-key=$( { cat "$0" "$here/foreign-apt.sh"; echo "$sources"; } | sha256sum | cut -c1-12)
+key=$(printf '%s\n' "layout $layout" "${packages[@]}" "$sources" | sha256sum | cut -c1-12)
 
 cache=${TALVERO_CACHE:-/var/cache/talvero}
 if ! mkdir -p "$cache" 2>/dev/null || [ ! -w "$cache" ]; then
@@ -77,8 +78,8 @@ APT_CONFIG=$(foreign_apt "$arch" "$state" "$state/sources.list" "$state/lists")
 export APT_CONFIG
 
 echo "debian-sysroot: fetching ${packages[*]} and what they depend on" >&2
-apt-get update -qq >&2
-apt-get install -y -qq --download-only "${packages[@]}" >&2
+apt-get update -q >&2
+apt-get install -y -q --download-only "${packages[@]}" >&2
 for deb in "$state"/archives/*.deb; do
     dpkg-deb -x "$deb" "$work/root"
 done

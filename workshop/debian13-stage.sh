@@ -5,15 +5,15 @@
 # one's dependencies resolved against trixie arm64 and its driver and window
 # run under qemu on trixie's arm64 libraries.
 #
-#   tests/debian13/run.sh      from the repository root, as root, after
-#                              build/ (host build) and build-arm64/ exist
+#   workshop/debian13-stage.sh   from the repository root, as root, after
+#                                build/ (host build) and build-arm64/ exist
 #
-# The roots come from cmake/debian13-root.sh. The copy is an overlay on the
+# The roots come from workshop/debian13-root.sh. The copy is an overlay on the
 # cached root (or a plain copy where overlays cannot be mounted) inside a
 # mount and PID namespace of its own, so that its mounts and every process
 # started in it end with the stage, whatever way it ends.
 set -euo pipefail
-. "$(dirname "$0")/../../cmake/foreign-apt.sh"
+. "$(dirname "$0")/foreign-apt.sh"
 
 README_LINE='{"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "HTD-3M", "teeth": "16"}'
 README_ANSWER='{"memo1":["33.333 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 48.000"]}'
@@ -73,8 +73,7 @@ in_root() {
 }
 
 build_in_root() {
-    in_root cmake -S /src -B /src/build-debian13 -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DTALVERO_BUILD_TESTS=ON -DTALVERO_BUILD_BENCH=OFF >/dev/null &&
+    in_root sh -c 'cd /src && cmake --preset dev -B /src/build-debian13 -DTALVERO_BUILD_BENCH=OFF' >/dev/null &&
         in_root nice -n 10 cmake --build /src/build-debian13 -j 2
 }
 
@@ -109,7 +108,7 @@ arm64_checks() {
         echo "FAIL arm64 package in build-arm64/ 0" >>"$work/results"
         return 0
     fi
-    if ! armroot=$(cmake/debian13-root.sh arm64 | tail -n 1); then
+    if ! armroot=$(workshop/debian13-root.sh arm64 | tail -n 1); then
         echo "FAIL trixie arm64 root 0" >>"$work/results"
         return 0
     fi
@@ -134,11 +133,11 @@ if [ "${1:-}" = --inside ]; then
 fi
 
 self=$(realpath "$0")
-cd "$(dirname "$self")/../.."
+cd "$(dirname "$self")/.."
 [ "$(id -u)" -eq 0 ] || { echo "debian13: needs root (chroot, mounts)" >&2; exit 1; }
 [ -f build/CPackConfig.cmake ] || { echo "debian13: no build/ (./build.sh unit makes it)" >&2; exit 1; }
 start=$SECONDS
-root=$(cmake/debian13-root.sh amd64 | tail -n 1)
+root=$(workshop/debian13-root.sh amd64 | tail -n 1)
 work=$(mktemp -d /var/tmp/talvero-debian13.XXXXXX)
 ns=
 cleanup() {

@@ -9,15 +9,15 @@
 # it is incomplete and is built again. One build at a time: a second caller
 # waits for the first and then finds it cached.
 #
-#   cmake/build-qt-windows.sh           build unless cached; prints the prefix last
-#   cmake/build-qt-windows.sh --prefix  only print the prefix
+#   workshop/qt-windows.sh           build unless cached; prints the prefix last
+#   workshop/qt-windows.sh --prefix  only print the prefix
 #
 # Needs: g++-mingw-w64-x86-64-posix, qt6-base-dev (its host tools: moc, rcc,
 # uic), dpkg-dev (apt-get source), perl, cmake, ninja-build. Runs as root or
 # with a writable TALVERO_CACHE.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-toolchain=$here/mingw-w64-x86_64.cmake
+toolchain=$here/../cmake/mingw-w64-x86_64.cmake
 cache=${TALVERO_CACHE:-/var/cache/talvero}
 jobs=${TALVERO_JOBS:-2}
 
@@ -26,7 +26,7 @@ qt_version=6.4.2
 deb_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 case "$deb_version" in
     "$qt_version"+*) ;;
-    *) echo "build-qt-windows: qt6-base-dev is $deb_version, need $qt_version" >&2; exit 1 ;;
+    *) echo "qt-windows: qt6-base-dev is $deb_version, need $qt_version" >&2; exit 1 ;;
 esac
 
 # Only what the window, the driver and the tests use; configure switches off
@@ -151,7 +151,7 @@ if [ "${1:-}" = --prefix ]; then
 fi
 cached() {
     [ -f "$stamp" ] || return 1
-    echo "build-qt-windows: cached in $prefix"
+    echo "qt-windows: cached in $prefix"
     echo "$prefix"
 }
 cached && exit 0
@@ -187,8 +187,8 @@ Dir::Cache "$work/apt/cache";
 APT::Sandbox::User "root";
 CONF
 export APT_CONFIG=$work/apt/apt.conf
-apt-get update -qq
-(cd "$work/src" && apt-get source -qq "qt6-base=$deb_version")
+apt-get update -q
+(cd "$work/src" && apt-get source -q "qt6-base=$deb_version")
 srcdir=$(find "$work/src" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
 unset APT_CONFIG
 platforms=$srcdir/src/plugins/platforms/CMakeLists.txt
@@ -204,5 +204,5 @@ cmake -S "$srcdir" -B "$work/build" -G Ninja \
 cmake --build "$work/build" -j "$jobs"
 cmake --install "$work/build"
 echo "qtbase $deb_version for Windows, built in $(($(date +%s) - start)) s" >"$stamp"
-echo "build-qt-windows: built in $(($(date +%s) - start)) s into $prefix"
+echo "qt-windows: built in $(($(date +%s) - start)) s into $prefix"
 echo "$prefix"

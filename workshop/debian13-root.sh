@@ -2,7 +2,7 @@
 # Prints the path of a Debian 13 (trixie) root with what building and testing
 # Talvero there needs, and makes it first if this machine has none yet.
 #
-#   cmake/debian13-root.sh [amd64|arm64]
+#   workshop/debian13-root.sh [amd64|arm64]
 #
 # amd64: a full root (mmdebstrap, apt variant) with the compiler, Qt, the
 # test suite's tools and lintian, to be copied and chrooted into.
@@ -13,31 +13,26 @@
 #
 # Everything comes from Debian's mirror into the new root; the host's apt
 # and dpkg are not touched. The root lives outside the clone,
-# /var/cache/talvero/debian13-<arch>-<key> (or $TALVERO_CACHE), <key> naming
-# this script. A stamp file, written last, marks it complete; an entry
+# /var/cache/talvero/debian13-<arch>-<key> (or $TALVERO_CACHE), <key> a hash
+# of what decides its content: the architecture, the variant, the package
+# list (packages.txt) and the layout's revision below. A stamp file, written last, marks it complete; an entry
 # without it is made again. Needs root, mmdebstrap and debian-archive-keyring.
 set -euo pipefail
+. "$(dirname "$0")/packages.sh"
 
 arch=${1:-amd64}
 case "$arch" in
-    amd64)
-        # build.sh's pkgs_run and pkgs_unit, by their trixie names.
-        packages=(cmake ninja-build g++ qt6-base-dev nlohmann-json3-dev fonts-wine qt6-translations-l10n
-                  libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth xdotool x11-utils
-                  openbox python3 python3-pyatspi at-spi2-core dbus dbus-x11 imagemagick dpkg-dev
-                  desktop-file-utils appstream file lintian devscripts)
-        variant=apt
-        ;;
-    arm64)
-        # What the window and the driver load under the emulator.
-        packages=(libstdc++6 libqt6widgets6 libqt6gui6 fonts-wine fonts-dejavu-core qt6-translations-l10n)
-        variant=extract
-        ;;
+    # What building and testing needs on Debian 12, by the same names.
+    amd64) group="run unit" variant=apt ;;
+    arm64) group=runtime variant=extract ;;
     *) echo "usage: $0 [amd64|arm64]" >&2; exit 2 ;;
 esac
+mapfile -t packages < <(packages $group)
+# Raised whenever what this script makes from the same packages changes.
+layout=1
 
 [ "$(id -u)" -eq 0 ] || { echo "debian13-root: needs root (mmdebstrap --mode=root)" >&2; exit 1; }
-key=$( { cat "$0"; echo "$arch ${packages[*]}"; } | sha256sum | cut -c1-12)
+key=$(printf '%s\n' "layout $layout" "$arch $variant" "${packages[@]}" | sha256sum | cut -c1-12)
 cache=${TALVERO_CACHE:-/var/cache/talvero}
 mkdir -p "$cache"
 root=$cache/debian13-$arch-$key
@@ -65,7 +60,7 @@ start=$(date +%s)
 echo "debian13-root: making a trixie $arch root ($variant) with ${packages[*]}" >&2
 # Keep the downloaded packages to count them, and the lists for apt inside
 # the root (installing our package, resolving its dependencies).
-mmdebstrap --quiet --mode=root --variant="$variant" --architectures="$arch" \
+mmdebstrap --mode=root --variant="$variant" --architectures="$arch" \
     --components=main --include="$(IFS=,; echo "${packages[*]}")" \
     --aptopt='APT::Install-Recommends "false"' --aptopt='Acquire::Languages "none"' \
     --skip=essential/unlink --skip=cleanup/apt/cache --skip=cleanup/apt/lists --skip=check/qemu \
