@@ -68,6 +68,9 @@ def check_programs(folder, env, what):
     out = subprocess.run([wine_run.WINE, os.path.join(folder, "talvero-axiscalc.exe")], input=data,
                          stdout=subprocess.PIPE, env=env, check=False).stdout
     check(f"{what} driver answers", out.decode("utf-8", "replace") == "".join(a + "\n" for _, a in DRIVER_LINES))
+    # Each program here starts once the server of the one before is gone (see
+    # wine_run.py): the window takes a display the driver had not.
+    subprocess.run([wine_run.WINESERVER, "-w"], env=env, check=False)
 
     with XServer() as x:
         window = subprocess.Popen([wine_run.WINE, os.path.join(folder, "Talvero.exe")], env=x.env(env),

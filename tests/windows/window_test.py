@@ -38,8 +38,7 @@ DENSITIES = [96, 144, 192]
 
 
 def close_all(x, env):
-    subprocess.run([wine_run.WINESERVER, "-k"], env=env, check=False)
-    subprocess.run([wine_run.WINESERVER, "-w"], env=env, check=False)
+    wine_run.restart_server(env)
 
 
 def state_of(x, window):
@@ -67,7 +66,7 @@ def main():
     shutil.copytree(args.prefix, prefix, symlinks=True)
     base["WINEPREFIX"] = prefix
     try:
-        with XServer(window_manager=True) as x:
+        with XServer(window_manager=True) as x, wine_run.persistent_server(x.env(base)):
             env = x.env(base)
             for option, expected in SHOW_STATES:
                 subprocess.run([wine_run.WINE, "start"] + option + [wine_run.windows_path(args.program)], env=env,
@@ -110,7 +109,7 @@ def main():
                 x.run("import", "-window", window, os.path.join(args.shots, f"window-{dpi}dpi.png"), check=False)
                 close_all(x, env)
     finally:
-        subprocess.run([wine_run.WINESERVER, "-k"], env=base, check=False, stderr=subprocess.DEVNULL)
+        wine_run.stop_server(base)
         shutil.rmtree(work, ignore_errors=True)
     return exit_status()
 

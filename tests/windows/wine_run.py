@@ -3,6 +3,9 @@
 
   wine_run.py --prefix DIR [--dlls DIR:DIR...] [--x-server [--system-font FILE]...] [--] PROGRAM [ARGS...]
   wine_run.py --prefix DIR          only creates the prefix
+  wine_run.py --prefix DIR --server start|stop
+                                    starts the prefix's wine server for a whole
+                                    test run, or stops it (a CTest fixture)
 
 --x-server runs the program on a private X server with a window manager,
 for the Windows platform plugin, in a prefix of its own (DIR-display, made
@@ -18,9 +21,21 @@ suite runs this way. wine64 may exit 0 when the program never started, so
 the exit status alone proves nothing: a GoogleTest run must report its pass
 line, and a Qt Test program (whose stdout stays empty under wine) writes its
 log to a file that is read back and printed here.
+
+Debian's wineserver wrapper starts every server with -p0: it exits the
+moment its last program ends, and a program started just then finds a
+server on its way out. Under load that shows as "wine client error" on the
+program's standard error, and every start pays for a new server and its
+system processes. So a prefix's server is made persistent for as long as
+its programs run (persistent_server), its system processes started with no
+test's output as theirs (a test's output pipe held open by them would keep
+that test from ending), and stopped once no test uses it any more: the
+prefix every test shares by the fixture's stop test (--server stop), after
+the last of them.
 """
 
 import argparse
+import contextlib
 import fcntl
 import os
 import re
@@ -79,6 +94,48 @@ def ensure_prefix(prefix, env, fonts=(), template=None):
             shutil.copy(font, os.path.join(prefix, "drive_c", "windows", "Fonts"))
 
 
+def start_server(env):
+    """A persistent server for the prefix of env, unless one runs already,
+    with its system processes up; nothing of it holds a caller's output."""
+    quiet = dict(stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    marker = env["WINEPREFIX"] + ".server"
+    if os.path.exists(marker):
+        with open(marker) as f:
+            pid = int(f.read() or 0)
+        if pid and os.path.exists(f"/proc/{pid}"):
+            return
+    subprocess.run([WINESERVER, "-w"], env=env, check=False)  # a server on its way out
+    server = subprocess.Popen([WINESERVER, "-p", "-f"], env=env, start_new_session=True, **quiet)
+    with open(marker, "w") as f:
+        f.write(str(server.pid))
+    subprocess.run([WINE, "cmd", "/c", "rem"], env=env, check=False, start_new_session=True, **quiet)
+
+
+def stop_server(env):
+    """Ends the prefix's server and whatever still runs in it."""
+    subprocess.run([WINESERVER, "-k"], env=env, check=False, stderr=subprocess.DEVNULL)
+    subprocess.run([WINESERVER, "-w"], env=env, check=False)
+    marker = env["WINEPREFIX"] + ".server"
+    if os.path.exists(marker):
+        os.remove(marker)
+
+
+def restart_server(env):
+    """Ends every program of the prefix and starts its server afresh."""
+    stop_server(env)
+    start_server(env)
+
+
+@contextlib.contextmanager
+def persistent_server(env):
+    """The prefix's server, persistent while the block runs."""
+    start_server(env)
+    try:
+        yield
+    finally:
+        stop_server(env)
+
+
 def is_qt_test(program):
     with open(program, "rb") as f:
         return b"Qt6Test.dll" in f.read()
@@ -127,6 +184,7 @@ def main():
     parser.add_argument("--dlls", default="")
     parser.add_argument("--x-server", action="store_true")
     parser.add_argument("--system-font", action="append", default=[])
+    parser.add_argument("--server", choices=["start", "stop"])
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     cmd = args.command[1:] if args.command[:1] == ["--"] else args.command
@@ -138,12 +196,16 @@ def main():
     prefix = os.path.abspath(args.prefix) + ("-tahoma" if args.system_font else "-display" if args.x_server else "")
     env = wine_env(prefix, dlls)
     ensure_prefix(prefix, env, args.system_font, template)
+    if args.server == "start":
+        start_server(env)
+    elif args.server == "stop":
+        stop_server(env)
     if not cmd:
         return 0
-    if args.x_server:
+    if args.x_server:  # a prefix of this test's own
         from xsession import XServer  # pylint: disable=import-outside-toplevel
 
-        with XServer(window_manager=True) as x:
+        with XServer(window_manager=True) as x, persistent_server(x.env(env)):
             return run(cmd, x.env(env))
     return run(cmd, env)
 
