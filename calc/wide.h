@@ -1,8 +1,9 @@
 #pragma once
 // The few 128-bit integer operations the 64-bit-significand arithmetic
-// needs. This is the only place that uses unsigned __int128 (GCC, Clang);
-// a compiler without it supplies these functions from two 64-bit halves
-// and nothing else changes.
+// needs. They are the core's only use of unsigned __int128, an extension
+// of GCC and Clang that the core therefore requires: there is no version
+// without it. The tests and the fuzz targets use it as well, in the exact
+// models they check the core against.
 
 #include <array>
 #include <cstdint>

@@ -67,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, Calculates, testing::Values(
     Example{Axis{}, "33.333", "1600.000", "48.000"},
     Example{Axis{}.screw(), "1280.000", "1600.000", "1.250"},
     Example{Axis{}.withBelt(1, "GT2").withTeeth("20").withMicro(4, "16x"), "80.000", "3200.000", "40.000"},
+    Example{Axis{}.withMicro(2, "4x"), "16.667", "800.000", "48.000"},
     Example{Axis{}.screw().withMicro(1, "2x"), "320.000", "400.000", "1.250"},
     Example{Axis{}.screw().withMicro(1, "2x").withPitch("3"), "133.333", "400.000", "3.000"},
     Example{Axis{}.screw().withPitch("-1.25"), "-1280.000", "1600.000", "-1.250"},
@@ -130,6 +131,11 @@ INSTANTIATE_TEST_SUITE_P(FailureTable, Fails, testing::Values(
     Failing{Axis{}.withMicro(-1, "+8"), "'+8' ist kein gültiger Microstepping-Faktor", false},
     Failing{Axis{}.withMicro(7, "abc"), "'abc' ist kein gültiger Microstepping-Faktor", false},
     Failing{Axis{}.withMicro(-1, "99999999999999999999x"), "'99999999999999999999x' ist kein gültiger Microstepping-Faktor", false},
+    // 2^32 + 8: read digit by digit it must stop past 256, not wrap round to 8
+    Failing{Axis{}.withMicro(-1, "4294967304"), "'4294967304' ist kein gültiger Microstepping-Faktor", false},
+    // only 'x' and 'X' end a factor, not their neighbours
+    Failing{Axis{}.withMicro(-1, "8y"), "'8y' ist kein gültiger Microstepping-Faktor", false},
+    Failing{Axis{}.withMicro(-1, "8W"), "'8W' ist kein gültiger Microstepping-Faktor", false},
     // pitch, read with either drive (boxes untouched)
     Failing{Axis{}.withPitch(""), "'' ist kein gültiger Gleitkommawert", false},
     Failing{Axis{}.withPitch("1,25"), "'1,25' ist kein gültiger Gleitkommawert", false},
@@ -143,6 +149,7 @@ INSTANTIATE_TEST_SUITE_P(FailureTable, Fails, testing::Values(
     // belt: profile, teeth conversion, teeth range, arithmetic (boxes emptied)
     Failing{Axis{}.withBelt(-1, "GT3"), "'GT3' ist kein gültiges Riemenprofil", true},
     Failing{Axis{}.withBelt(2, "HTD-3M"), "'HTD-3M' ist kein gültiges Riemenprofil", true},
+    Failing{Axis{}.withBelt(3, "GT2"), "'GT2' ist kein gültiges Riemenprofil", true},
     Failing{Axis{}.withTeeth("16 "), "'16 ' ist kein gültiger Integerwert", true},
     Failing{Axis{}.withTeeth("272"), "'272' liegt nicht im gültigen Bereich von 0 bis 255", true},
     Failing{Axis{}.withTeeth("-16"), "'-16' liegt nicht im gültigen Bereich von 0 bis 255", true},

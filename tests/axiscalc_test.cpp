@@ -1,22 +1,30 @@
 // The batch driver: through its process, one answer per input line, in
 // order, whatever the line holds, within a fixed memory bound, and a failed
 // read or write reported at once; and its line loop through a scripted
-// stream.
+// stream. Every run of the process is bounded in time and leaves nothing
+// running behind it (Shell).
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "axis.h"
 #include "batch.h"
@@ -61,13 +69,154 @@ std::vector<std::string> splitLines(const std::string& text) {
     return lines;
 }
 
+// A shell command, started through sh -c as std::system starts one, but in
+// a process group of its own, with its standard input a pipe the test may
+// feed, and with a deadline. Past the deadline the test fails and the whole
+// group is killed; so is whatever of the group still runs when the object
+// goes, after the command's end or when the test stops early. So a driver
+// that hangs fails its test in bounded time and leaves no process behind.
+// Declared after the Scratch whose folder the command uses, it goes first.
+class Shell {
+public:
+    // No measure of speed, only a bound: the longest run, the memory test,
+    // takes about two seconds natively; an emulator, a sanitizer or a busy
+    // machine stretch that many times over and stay far within it.
+    static constexpr std::chrono::seconds kDeadline{120};
+
+    explicit Shell(std::string command)
+        : command_(std::move(command)), deadline_(std::chrono::steady_clock::now() + kDeadline) {
+        // A command that stops reading must not end the test with SIGPIPE:
+        // the writes here see EPIPE instead. The command gets the default.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &ignore, &oldPipe_);
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "pipe: " << std::strerror(errno);
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+        std::string sh = "sh", c = "-c";
+        char* argv[] = {sh.data(), c.data(), command_.data(), nullptr};
+        const int error = posix_spawn(&pid_, "/bin/sh", &actions, &attributes, argv, environ);
+        posix_spawnattr_destroy(&attributes);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[0]);
+        if (error != 0) {
+            ADD_FAILURE() << "cannot start sh: " << std::strerror(error);
+            pid_ = -1;
+            ::close(fds[1]);
+            return;
+        }
+        input_ = fds[1];
+        fcntl(input_, F_SETFL, O_NONBLOCK);  // so that a full pipe cannot block past the deadline
+    }
+    ~Shell() {
+        if (pid_ > 0) collect();
+        closeInput();
+        sigaction(SIGPIPE, &oldPipe_, nullptr);
+    }
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    // Writes bytes to the command's standard input; once the command has
+    // stopped reading, the feeding ends quietly.
+    void put(std::string_view bytes) {
+        while (!bytes.empty() && input_ >= 0) {
+            const auto written = ::write(input_, bytes.data(), bytes.size());
+            if (written > 0) {
+                bytes.remove_prefix(static_cast<std::size_t>(written));
+            } else if (written < 0 && errno == EAGAIN) {
+                waitForRoom();
+            } else if (written < 0 && errno != EINTR) {
+                closeInput();  // EPIPE: nobody reads any more
+            }
+        }
+    }
+    // count times the pattern, a megabyte at a time.
+    void repeat(std::string_view pattern, std::size_t count) {
+        std::string block;
+        for (std::size_t i = 0; i < (std::size_t{1} << 20) / pattern.size(); ++i) block += pattern;
+        const std::size_t perBlock = block.size() / pattern.size();
+        for (; count >= perBlock; count -= perBlock) put(block);
+        put(std::string_view(block).substr(0, count * pattern.size()));
+    }
+
+    // Closes the command's input and waits for it: its wait status, as
+    // std::system gives it, or -1 when the deadline stopped it.
+    int finish() {
+        closeInput();
+        for (auto pause = std::chrono::milliseconds(1); pid_ > 0 && !ended();) {
+            if (std::chrono::steady_clock::now() >= deadline_) {
+                stopAtDeadline();
+                break;
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min(2 * pause, std::chrono::milliseconds(50));
+        }
+        return pid_ > 0 ? collect() : -1;
+    }
+
+private:
+    // Whether the shell has ended; it stays unreaped, so that its process
+    // group cannot be taken over by a new process before collect kills it.
+    bool ended() const {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno != EINTR;
+        return info.si_pid != 0;
+    }
+    void stopAtDeadline() {
+        if (!stopped_) ADD_FAILURE() << "still running after " << kDeadline.count() << " s: " << command_;
+        stopped_ = true;
+        ::killpg(pid_, SIGKILL);
+        closeInput();
+    }
+    void waitForRoom() {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now()).count();
+        pollfd fd{input_, POLLOUT, 0};
+        if (left <= 0 || ::poll(&fd, 1, static_cast<int>(left)) == 0) stopAtDeadline();
+    }
+    // Kills what is left of the group, which after a normal end is nothing,
+    // and reaps the shell.
+    int collect() {
+        ::killpg(pid_, SIGKILL);
+        int status = -1;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        return stopped_ ? -1 : status;
+    }
+    void closeInput() {
+        if (input_ >= 0) ::close(input_);
+        input_ = -1;
+    }
+
+    std::string command_;
+    std::chrono::steady_clock::time_point deadline_;
+    struct sigaction oldPipe_ {};
+    pid_t pid_ = -1;
+    int input_ = -1;
+    bool stopped_ = false;
+};
+
 std::vector<std::string> runDriver(const std::string& input) {
     const Scratch scratch;
     const auto in = scratch.path("in.jsonl");
     const auto out = scratch.path("out.jsonl");
     std::ofstream(in, std::ios::binary) << input;
-    const std::string command = std::string("'") + AXISCALC_PATH + "' < '" + in + "' > '" + out + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    Shell driver(std::string("'") + AXISCALC_PATH + "' < '" + in + "' > '" + out + "'");
+    EXPECT_EQ(driver.finish(), 0);
     return splitLines(readFile(out));
 }
 
@@ -95,6 +244,14 @@ const Row kRows[] = {
      R"({"memo1":["12800.000 step/mm"],"memo2":["Steps/Umdrehung: 12800.000","mm/Umdrehung: 1.000"]})"},
     {R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": -99999999999, "beltText": "", "teeth": "16"})",
      R"({"error":"'' ist kein gültiges Riemenprofil","cleared":true})"},
+    // Nor is one whose low 32 bits would name an entry: -2^32 (0), 2^32 + 1 (1).
+    {R"({"steps": "200", "micro": -4294967296, "microText": "8x", "pitch": "1.25", "drive": "screw", "belt": 0, "beltText": "", "teeth": "16"})",
+     R"({"memo1":["1280.000 step/mm"],"memo2":["Steps/Umdrehung: 1600.000","mm/Umdrehung: 1.250"]})"},
+    {R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 4294967297, "beltText": "GT2", "teeth": "16"})",
+     R"({"error":"'GT2' ist kein gültiges Riemenprofil","cleared":true})"},
+    // -0 is the first entry, 0.
+    {R"({"steps": "200", "micro": -0, "microText": "8x", "pitch": "1.25", "drive": "screw", "belt": 0, "beltText": "", "teeth": "16"})",
+     R"({"memo1":["160.000 step/mm"],"memo2":["Steps/Umdrehung: 200.000","mm/Umdrehung: 1.250"]})"},
     {R"({"steps": "20\u0000", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": "", "teeth": "16"})",
      R"({"error":"'20\u0000' ist kein gültiger Integerwert","cleared":false})"},
     // A repeated field counts with its last value; a nested one not at all.
@@ -118,6 +275,9 @@ const Row kRows[] = {
     {R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", "belt": 0, "beltText": ""})",
      R"({"invalid":"missing field 'teeth'"})"},
     {R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "chain", "belt": 0, "beltText": "", "teeth": "16"})",
+     R"({"invalid":"field 'drive' must be \"screw\" or \"belt\""})"},
+    // One of the two words exactly: neither one between them nor one after both.
+    {R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "screws", "belt": 0, "beltText": "", "teeth": "16"})",
      R"({"invalid":"field 'drive' must be \"screw\" or \"belt\""})"},
     // A number beyond a double, wherever it stands.
     {"1e400", R"({"invalid":"number too large for a double"})"},
@@ -164,42 +324,6 @@ TEST(AxisCalcDriver, NeverStopsEarly) {
     EXPECT_EQ(lines[5], kStartupAnswer);
 }
 
-// Feeds a shell command's standard input while it runs; a short write
-// (the command gave up) ends the feeding quietly.
-class Feed {
-public:
-    // The command may stop reading early; that must not end the test. It
-    // is started before, so it keeps the usual SIGPIPE.
-    explicit Feed(const std::string& command)
-        : pipe_(popen(command.c_str(), "w")), old_(std::signal(SIGPIPE, SIG_IGN)) {}
-    ~Feed() {
-        if (pipe_) pclose(pipe_);
-        std::signal(SIGPIPE, old_);
-    }
-    Feed(const Feed&) = delete;
-    Feed& operator=(const Feed&) = delete;
-    void put(std::string_view bytes) {
-        if (pipe_ && !bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), pipe_);
-    }
-    // count times the pattern, a megabyte at a time.
-    void repeat(std::string_view pattern, std::size_t count) {
-        std::string block;
-        for (std::size_t i = 0; i < (std::size_t{1} << 20) / pattern.size(); ++i) block += pattern;
-        const std::size_t perBlock = block.size() / pattern.size();
-        for (; count >= perBlock; count -= perBlock) put(block);
-        put(std::string_view(block).substr(0, count * pattern.size()));
-    }
-    int close() {
-        const int status = pclose(pipe_);
-        pipe_ = nullptr;
-        return status;
-    }
-
-private:
-    std::FILE* pipe_;
-    void (*old_)(int);
-};
-
 TEST(AxisCalcDriver, MemoryStaysBoundedWhateverTheLine) {
     // Address space for the line cap plus 64 MiB. A sanitizer build maps
     // terabytes of shadow memory and cannot run under such a limit; there the
@@ -211,7 +335,7 @@ TEST(AxisCalcDriver, MemoryStaysBoundedWhateverTheLine) {
         AXISCALC_LIMIT_MEMORY ? "ulimit -v " + std::to_string((cap >> 10) + (64 << 10)) + " || exit 99; " : "";
     const Scratch scratch;
     const auto out = scratch.path("out.jsonl");
-    Feed feed("sh -c '" + limit + "exec \"$0\"' '" + AXISCALC_PATH + "' > '" + out + "'");
+    Shell feed("sh -c '" + limit + "exec \"$0\"' '" + AXISCALC_PATH + "' > '" + out + "'");
     // A line of the size, each followed by a valid one.
     const auto line = [&](std::string_view head, std::string_view fill, std::string_view tail, std::size_t size) {
         feed.put(head);
@@ -231,7 +355,7 @@ TEST(AxisCalcDriver, MemoryStaysBoundedWhateverTheLine) {
     line(R"({"micro": )", "9", "}", cap);
     line(R"({")", "k", R"(": 1e400})", cap);
     line("", "[", "", cap);
-    EXPECT_EQ(feed.close(), 0);
+    EXPECT_EQ(feed.finish(), 0);
 
     const auto answers = splitLines(readFile(out));
     ASSERT_EQ(answers.size(), 14u);
@@ -289,7 +413,8 @@ TEST_P(AxisCalcFailure, EndsAtOnceWithOneLine) {
                                 scratch.path("rest") + "' AXISCALC='" + AXISCALC_PATH +
                                 "' sh -c 'trap \"\" PIPE; { \"$AXISCALC\" " + f.redirect +
                                 " 2> \"$ERR\"; echo $? > \"$CODE\"; wc -c > \"$REST\"; } < \"$IN\" " + f.tail + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    Shell shell(command);
+    ASSERT_EQ(shell.finish(), 0);
     EXPECT_EQ(std::stoi(readFile(scratch.path("code"))), f.exitCode);
     const auto err = readFile(scratch.path("err"));
     EXPECT_EQ(err.rfind(f.message, 0), 0u) << err;
@@ -357,7 +482,8 @@ ProcessRun runOptions(const std::string& args) {
     const Scratch scratch;
     const std::string command = "'" + std::string(AXISCALC_PATH) + "' " + args + " < /dev/null > '" +
                                 scratch.path("out") + "' 2> '" + scratch.path("err") + "'";
-    const int status = std::system(command.c_str());
+    Shell shell(command);
+    const int status = shell.finish();
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(scratch.path("out")), readFile(scratch.path("err"))};
 }
 

@@ -52,6 +52,10 @@ INSTANTIATE_TEST_SUITE_P(Table, DecimalValue, testing::Values(
     // exactly half-way between two 64-bit values: to the even one, down and up
     Scaled{3689348814741910325u, 1, bits(0x8000000000000004u, 2)},
     Scaled{3689348814741910327u, 1, bits(0x800000000000000Au, 2)},
+    // products just below a power of two that round up to 2^64 and carry into
+    // the next exponent: by an exact power and by a rounded one
+    Scaled{5902958103587056517u, 2, bits(0x8000000000000000u, 6)},
+    Scaled{9134385233318143239u, 28, bits(0x8000000000000000u, 93)},
     // 64-bit results that land exactly half-way between two doubles
     Scaled{8095122211252894773u, -19, bits(0xCF3C316372084400u, -64)},
     Scaled{8311375363670111211u, 4, bits(0x8CCCD84B88522400u, 13)},
@@ -103,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(Table, RealHardCases, testing::Values(
     Hard{"3263136191329502193e12", 0x1.497e17f2de356p+101},
     Hard{"1972953713368888361e-326", 0x0.e2fe3413d5338p-1022},
     Hard{"1800062572924317733e-326", 0x0.cf19f884058d2p-1022},
+    // the 64-bit rounding carries into the next power of two
+    Hard{"5.902958103587056517e20", 0x1p+69},
+    Hard{"9134385233318143239e28", 0x1p+156},
     // subnormal results and the smallest normal
     Hard{"4.9406564584124654e-324", 0x0.0000000000001p-1022},
     Hard{"2.4703282292062328e-324", 0x0.0000000000001p-1022},
@@ -205,6 +212,45 @@ INSTANTIATE_TEST_SUITE_P(Table, Stores, testing::Values(
     Store{bits(0xFFFFFFFFFFFFFFFFu, -1139), 0.0},                        // below 2^-1075
     Store{bits(0xFFFFFFFFFFFFFFFFu, -1086), 0x1p-1022},                  // the largest subnormal carries to the smallest normal
     Store{Extended{0x8000000000000000u, -63, true}, -1.0}));
+// clang-format on
+
+// A 128-bit value shifted right and rounded to nearest, ties to even: the
+// step that cuts a result's decimal expansion to its digits.
+struct Shift {
+    talvero::wide::U128 value;
+    int shift;
+    std::uint64_t want;
+};
+
+std::ostream& operator<<(std::ostream& os, const Shift& s) {
+    return os << std::hex << s.value.high << ":" << s.value.low << std::dec << " >> " << s.shift;
+}
+
+class ShiftsRight : public testing::TestWithParam<Shift> {};
+
+TEST_P(ShiftsRight, ToNearestEven) {
+    EXPECT_EQ(talvero::wide::shiftRightToNearestEven(GetParam().value, GetParam().shift), GetParam().want);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ShiftsRight, testing::Values(
+    // the smallest shift: ties to even down and up, an odd quotient without remainder
+    Shift{{0, 1}, 1, 0},
+    Shift{{0, 3}, 1, 2},
+    Shift{{0, 2}, 1, 1},
+    Shift{{0, 0xFFFFFFFFFFFFFFFFu}, 1, 0x8000000000000000u},  // a tie whose rounding carries through every bit
+    // the cut between the halves: ties, and just either side of one
+    Shift{{1, 0x8000000000000000u}, 64, 2},
+    Shift{{2, 0x8000000000000000u}, 64, 2},
+    Shift{{2, 0x8000000000000001u}, 64, 3},
+    Shift{{3, 0x7FFFFFFFFFFFFFFFu}, 64, 3},
+    Shift{{0xFFFFFFFFFFFFFFFFu, 0xFFFFFFFFFFFFFFFFu}, 65, 0x8000000000000000u},
+    // the largest shift: only the top bit is kept, the next one is the half
+    Shift{{0x8000000000000000u, 0}, 127, 1},
+    Shift{{0x4000000000000000u, 0}, 127, 0},
+    Shift{{0x4000000000000000u, 1}, 127, 1},
+    Shift{{0xC000000000000000u, 0}, 127, 2},
+    Shift{{0x7FFFFFFFFFFFFFFFu, 0xFFFFFFFFFFFFFFFFu}, 127, 1}));
 // clang-format on
 
 // The division by multiplications gives the exact 128-bit quotient and

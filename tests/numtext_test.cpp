@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Table, IntegerAccepts, testing::Values(
     IntegerCase{"$FF", 255},
     IntegerCase{"xff", 255},
     IntegerCase{"X1a", 26},
+    IntegerCase{"$A0", 160},
     IntegerCase{"0x10", 16},
     IntegerCase{"0X10", 16},
     IntegerCase{"  -$10", -16},
@@ -81,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(Table, IntegerRejects, testing::Values(
     "1.0",
     "1e3",
     "0x1g",
+    "$@",  // the character before 'A'
+    "1x10",  // only a 0 before the x makes a prefix
     "00x10",
     "$-1",
     "2147483648",
@@ -92,9 +95,9 @@ INSTANTIATE_TEST_SUITE_P(Table, IntegerRejects, testing::Values(
     "200\n"));
 // clang-format on
 
-TEST(Integer, LongTextsFailInLinearTime) {
-    // A megabyte of digits is rejected once it passes the range, without
-    // reading further; a megabyte of zeros is a valid 0.
+TEST(Integer, LongTextsJudgedByTheirValue) {
+    // No length limit of its own: a megabyte of nines lies beyond the range,
+    // while a megabyte of zeros before a 7 is a valid 7.
     EXPECT_FALSE(parseInteger(std::string(1 << 20, '9')).ok());
     const auto zeros = parseInteger(std::string(1 << 20, '0') + "7");
     ASSERT_TRUE(zeros.ok());
@@ -228,6 +231,10 @@ INSTANTIATE_TEST_SUITE_P(Table, Fixed, testing::Values(
     FormatCase{2.0625, "2.063"},
     FormatCase{-2.0625, "-2.063"},
     FormatCase{0.0015, "0.002"},
+    // the doubles nearest 0.1085 and 0.0195 both lie below them, but only
+    // the first stays below at 18 digits
+    FormatCase{0.1085, "0.108"},
+    FormatCase{0.0195, "0.020"},
     FormatCase{99999.9995, "100000.000"},
     // zero and values that round to it
     FormatCase{0.0, "0.000"},
@@ -236,8 +243,11 @@ INSTANTIATE_TEST_SUITE_P(Table, Fixed, testing::Values(
     FormatCase{5e-324, "0.000"},
     FormatCase{-0.0005, "-0.001"},
     FormatCase{0.0005, "0.001"},
+    FormatCase{0x1.0624dd2f1a9fbp-11, "0.000"},  // the double before 0.0005's nearest, which lies above it
     // at most ten significant digits
     FormatCase{12345678.9876, "12345678.990"},
+    FormatCase{12345678.125, "12345678.130"},  // exactly half at the tenth: away from zero
+    FormatCase{-12345678.125, "-12345678.130"},
     FormatCase{1234567890.4, "1234567890.000"},
     FormatCase{9999999999.4, "9999999999.000"},
     // exponent form from 10^10 on
@@ -246,9 +256,11 @@ INSTANTIATE_TEST_SUITE_P(Table, Fixed, testing::Values(
     FormatCase{1.6e10, "1.6E010"},
     FormatCase{-1.6e10, "-1.6E010"},
     FormatCase{1e15, "1E015"},
+    FormatCase{1e99, "1E099"},
     FormatCase{1e100, "1E100"},
     FormatCase{123456789012.0, "1.23456789E011"},
     FormatCase{99999999995.0, "1E011"},
+    FormatCase{12345678905.0, "1.234567891E010"},
     FormatCase{DBL_MAX, "1.797693135E308"},
     FormatCase{-DBL_MAX, "-1.797693135E308"},
     FormatCase{HUGE_VAL, "INF"},
