@@ -162,7 +162,7 @@ def main():
         check("Start-menu entry removed", not os.path.exists(menu))
         check("uninstall record removed", registry_section(prefix, KEY) is None)
     finally:
-        subprocess.run([wine_run.WINESERVER, "-k"], env=env, check=False, stderr=subprocess.DEVNULL)
+        wine_run.stop_server(env)
         shutil.rmtree(os.path.dirname(prefix), ignore_errors=True)
     return exit_status()
 

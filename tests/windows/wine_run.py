@@ -37,6 +37,7 @@ the last of them.
 import argparse
 import contextlib
 import fcntl
+import glob
 import os
 import re
 import shutil
@@ -112,12 +113,30 @@ def start_server(env):
 
 
 def stop_server(env):
-    """Ends the prefix's server and whatever still runs in it."""
+    """Ends the prefix's server and whatever still runs in it, and removes
+    the folder wine keeps the server's socket in."""
     subprocess.run([WINESERVER, "-k"], env=env, check=False, stderr=subprocess.DEVNULL)
     subprocess.run([WINESERVER, "-w"], env=env, check=False)
     marker = env["WINEPREFIX"] + ".server"
     if os.path.exists(marker):
         os.remove(marker)
+    remove_server_folder(env["WINEPREFIX"])
+
+
+def remove_server_folder(prefix):
+    """Wine keeps a server's socket in /tmp/wine-XXXXXX/server-DEV-INODE,
+    named for the prefix's device and inode, and leaves it when the server
+    ends: removed here, with the wine-XXXXXX folder once it is empty."""
+    if not os.path.isdir(prefix):
+        return
+    st = os.stat(prefix)
+    name = f"server-{st.st_dev:x}-{st.st_ino:x}"
+    for top in glob.glob("/tmp/wine-*"):
+        shutil.rmtree(os.path.join(top, name), ignore_errors=True)
+        try:
+            os.rmdir(top)
+        except OSError:
+            pass  # another prefix's server folder is still there
 
 
 def restart_server(env):
