@@ -71,19 +71,20 @@ install_clang_runtime() {
 configure_and_build() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@"
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+        -DTALVERO_WERROR=ON -DPython3_EXECUTABLE=/usr/bin/python3 "$@"
     cmake --build "$dir" -j 2
 }
 
 # The window alone: no tests, no benchmarks, so nothing else needs installing.
 run() {
-    configure_and_build build -DTALVERO_BUILD_TESTS=OFF -DTALVERO_BUILD_BENCH=OFF "$@"
+    configure_and_build build -DBUILD_TESTING=OFF -DTALVERO_BUILD_BENCH=OFF "$@"
     exec build/bin/Talvero
 }
 
 unit() {
     install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}"
-    configure_and_build build -DTALVERO_BUILD_TESTS=ON -DTALVERO_BUILD_BENCH=ON "$@"
+    configure_and_build build -DBUILD_TESTING=ON -DTALVERO_BUILD_BENCH=ON "$@"
     ctest --test-dir build --output-on-failure -j 2
     package build
 }
@@ -110,7 +111,7 @@ fuzz_targets() {
     install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_clang[@]}"
     install_clang_runtime
     CXX=clang++ configure_and_build build-fuzz -DTALVERO_FUZZ=ON -DTALVERO_BUILD_UI=OFF \
-        -DTALVERO_BUILD_BENCH=OFF -DTALVERO_BUILD_TESTS=OFF
+        -DTALVERO_BUILD_BENCH=OFF -DBUILD_TESTING=OFF
     local work entry target runs seconds pid targets=() running=() still
     work=$(mktemp -d)
     trap 'rm -rf "$work"; trap - RETURN' RETURN
@@ -174,7 +175,7 @@ lint() {
     install_clang_runtime
     [ -f build/compile_commands.json ] || configure_and_build build
     [ -f build-fuzz/compile_commands.json ] || CXX=clang++ configure_and_build build-fuzz -DTALVERO_FUZZ=ON \
-        -DTALVERO_BUILD_UI=OFF -DTALVERO_BUILD_BENCH=OFF -DTALVERO_BUILD_TESTS=OFF
+        -DTALVERO_BUILD_UI=OFF -DTALVERO_BUILD_BENCH=OFF -DBUILD_TESTING=OFF
     # The start-up probe is built on request only; clang-tidy reads its moc output.
     cmake --build build -j 2 --target first_frame
     git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
@@ -227,6 +228,7 @@ build_windows() {
     await qt-windows
     cmake/build-qt-windows.sh
     cmake -S . -B build-win -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DTALVERO_WERROR=ON -DPython3_EXECUTABLE=/usr/bin/python3 \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" -DTALVERO_BUILD_BENCH=OFF \
         -DCMAKE_PREFIX_PATH="$(cmake/build-qt-windows.sh --prefix)" "$@"
     cmake --build build-win -j 2
@@ -259,11 +261,11 @@ build_linux_cross() {
 # (build-win/), each with SHA256SUMS.
 packages() {
     install_missing "${pkgs_run[@]}" "${pkgs_unit[@]}" "${pkgs_arm64[@]}" "${pkgs_windows[@]}"
-    configure_and_build build -DTALVERO_BUILD_TESTS=OFF -DTALVERO_BUILD_BENCH=OFF
+    configure_and_build build -DBUILD_TESTING=OFF -DTALVERO_BUILD_BENCH=OFF
     package build
-    build_linux_cross arm64 cmake/aarch64-linux-gnu.cmake -DTALVERO_BUILD_TESTS=OFF
+    build_linux_cross arm64 cmake/aarch64-linux-gnu.cmake -DBUILD_TESTING=OFF
     package build-arm64
-    build_windows -DTALVERO_BUILD_TESTS=OFF
+    build_windows -DBUILD_TESTING=OFF
     cat build-win/SHA256SUMS
 }
 

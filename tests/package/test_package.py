@@ -6,7 +6,10 @@ its dependencies right, both programs hardened as Debian's own
 answering, and the unpacked program opening its window on a private
 X server.
 
-Usage: test_package.py BUILD_DIR VERSION
+Usage: test_package.py BUILD_DIR VERSION [--fortified yes|no]
+
+--fortified no: the build type does not optimise, so its programs call no
+fortified functions (tests/package/hardening.py).
 """
 
 import os
@@ -58,7 +61,7 @@ def run(*cmd, **kw):
     return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, **kw)
 
 
-def main(build_dir, version):
+def main(build_dir, version, fortified=True):
     with tempfile.TemporaryDirectory(prefix="talvero-deb-") as scratch:
         made = run("cpack", "--config", os.path.join(build_dir, "CPackConfig.cmake"), "-G", "DEB", "-B", scratch)
         check("cpack builds the package", made.returncode == 0, made.stdout[-2000:])
@@ -103,7 +106,8 @@ def main(build_dir, version):
             check(f"man page {page}(1) names its program", named is not None, shown.stdout[:300])
         for program in (EXPECTED[0], DRIVER):
             name = os.path.basename(program)
-            check_hardening(os.path.join(root, program), name, os.path.join(build_dir, "bin", name))
+            check_hardening(os.path.join(root, program), name, os.path.join(build_dir, "bin", name),
+                            fortified=fortified, build_dir=build_dir)
         driver = run(os.path.join(root, DRIVER), input=DRIVER_LINE)
         answered = driver.returncode == 0 and driver.stdout == DRIVER_ANSWER
         check("installed batch driver answers", answered, driver.stdout)
@@ -160,6 +164,9 @@ def check_license(root):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    if len(args) == 4 and args[2] == "--fortified" and args[3] in ("yes", "no"):
+        sys.exit(main(args[0], args[1], fortified=args[3] == "yes"))
+    if len(args) != 2:
         sys.exit(__doc__)
-    sys.exit(main(*sys.argv[1:]))
+    sys.exit(main(*args))
