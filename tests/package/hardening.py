@@ -98,7 +98,8 @@ def check_hardening(path, name, unstripped, x86_64=True, fortified=True, build_d
         ok = verdict.startswith("yes")
         if feature == "Fortify Source functions" and not ok:
             if not fortified:
-                skip(f"{name}: {feature}", f"{verdict}; the build type does not optimise, so nothing is fortified")
+                skip(f"{name}: {feature}",
+                     f"{verdict}; the build type fortifies nothing (it does not optimise, or its flags turn it off)")
                 continue
             ok = verdict == "unknown, no protectable libc functions used" or (
                 verdict == "no, only unprotected functions found!" and unprotected <= SIZE_DEPENDENT)

@@ -6,10 +6,11 @@ its dependencies right, both programs hardened as Debian's own
 answering, and the unpacked program opening its window on a private
 X server.
 
-Usage: test_package.py BUILD_DIR VERSION [--fortified yes|no]
+Usage: test_package.py BUILD_DIR VERSION [--optimised yes|no] [--fortified yes|no]
 
---fortified no: the build type does not optimise, so its programs call no
-fortified functions (tests/package/hardening.py).
+What the build type has (both yes unless said): --optimised no, the
+programs keep code they never call; --fortified no, they call no fortified
+functions (tests/package/hardening.py).
 """
 
 import os
@@ -48,8 +49,15 @@ EXPECTED = (
 )
 
 # Lintian's info (I) and pedantic (P) tags that the package may carry, each
-# with the reason it is accepted. Errors and warnings are never accepted.
+# with the reason it is accepted; a tag is named with the start of what
+# lintian says after it. Errors and warnings are never accepted.
 ACCEPTED_TAGS = {}
+# Those of a build type that does not optimise (the optimiser drops code
+# the programs never call), and of one that does not fortify.
+UNOPTIMISED_TAGS = {
+    "spelling-error-in-binary dimentional dimensional": "a message of nlohmann/json's BJData reader, never called",
+}
+UNFORTIFIED_TAGS = {"hardening-no-fortify-functions": "the build type does not fortify"}
 
 DRIVER_LINE = (
     '{"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", '
@@ -61,7 +69,7 @@ def run(*cmd, **kw):
     return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, **kw)
 
 
-def main(build_dir, version, fortified=True):
+def main(build_dir, version, optimised=True, fortified=True):
     with tempfile.TemporaryDirectory(prefix="talvero-deb-") as scratch:
         made = run("cpack", "--config", os.path.join(build_dir, "CPackConfig.cmake"), "-G", "DEB", "-B", scratch)
         check("cpack builds the package", made.returncode == 0, made.stdout[-2000:])
@@ -84,11 +92,17 @@ def main(build_dir, version, fortified=True):
             # Its mldbm-elf-* files would stay in the temporary folder.
             env=dict(os.environ, TMPDIR=scratch)
         )
-        tags = re.findall(r"^([EWIPX]): talvero(?: binary)?: (\S+)", lint.stdout, re.MULTILINE)
+        tags = re.findall(r"^([EWIPX]): talvero(?: binary)?: (\S+.*)$", lint.stdout, re.MULTILINE)
         check("lintian runs", lint.returncode in (0, 1), lint.stderr)
-        for severity, tag in tags:
-            check(f"lintian {severity}: {tag}", severity in "IP" and tag in ACCEPTED_TAGS, lint.stdout)
-        check("lintian finds no error or warning", lint.returncode == 0 and not tags, lint.stdout)
+        accepted = dict(ACCEPTED_TAGS, **({} if optimised else UNOPTIMISED_TAGS),
+                        **({} if fortified else UNFORTIFIED_TAGS))
+        unaccepted = []
+        for severity, said in tags:
+            reason = next((r for t, r in accepted.items() if said == t or said.startswith(t + " ")), None)
+            if not check(f"lintian {severity}: {said}" + (f" ({reason})" if reason else ""),
+                         severity in "IP" and reason is not None, lint.stdout):
+                unaccepted.append(said)
+        check("lintian finds no error or warning", lint.returncode == 0 and not unaccepted, lint.stdout)
 
         root = os.path.join(scratch, "root")
         check("unpacks", run("dpkg", "-x", deb, root).returncode == 0)
@@ -165,8 +179,10 @@ def check_license(root):
 
 if __name__ == "__main__":
     args = sys.argv[1:]
-    if len(args) == 4 and args[2] == "--fortified" and args[3] in ("yes", "no"):
-        sys.exit(main(args[0], args[1], fortified=args[3] == "yes"))
+    has = {}
+    while len(args) > 2 and args[-2] in ("--optimised", "--fortified") and args[-1] in ("yes", "no"):
+        has[args[-2][2:]] = args[-1] == "yes"
+        del args[-2:]
     if len(args) != 2:
         sys.exit(__doc__)
-    sys.exit(main(*args))
+    sys.exit(main(*args, **has))
