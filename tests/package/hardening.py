@@ -15,8 +15,11 @@ information) decide instead:
   program has it (hardening-check /usr/bin/ls says the same); on other
   architectures -fcf-protection does not exist;
 - fortified functions: "no, only unprotected functions found" when the
-  program calls memcpy, memmove or memset only where the destination's
-  size is not known when compiling, so that there is nothing to fortify.
+  program calls memcpy, memmove, memset or read only where the
+  destination's size is not known when compiling, so that there is
+  nothing to fortify; and glibc's fortified printf family needs GCC's
+  __builtin_va_arg_pack in C++, which clang does not have (the program's
+  .comment names the compilers that built it).
 Where the program has no debug information (a Release build) or its
 compiler recorded no options in it (clang), the build's objects decide
 control-flow protection (each object built with it carries the property
@@ -37,7 +40,19 @@ from checks import check, skip
 
 # The calls that _FORTIFY_SOURCE checks only where the compiler knows the
 # destination's size.
-SIZE_DEPENDENT = {"memcpy", "memmove", "memset"}
+SIZE_DEPENDENT = {"memcpy", "memmove", "memset", "read"}
+# The variadic calls glibc fortifies only where the compiler has
+# __builtin_va_arg_pack (in C++).
+VA_ARG_PACK = {"printf", "fprintf", "sprintf", "snprintf", "dprintf", "asprintf", "syslog", "wprintf", "fwprintf",
+               "swprintf"}
+
+
+def unfortifiable(unstripped):
+    """The calls no compiler that built the program could have fortified
+    where they stand."""
+    comment = subprocess.run(["readelf", "-p", ".comment", unstripped], stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, text=True, errors="replace").stdout
+    return SIZE_DEPENDENT | (VA_ARG_PACK if "clang version" in comment else set())
 
 
 def compile_units(unstripped):
@@ -101,9 +116,10 @@ def check_hardening(path, name, unstripped, x86_64=True, fortified=True, build_d
                 skip(f"{name}: {feature}",
                      f"{verdict}; the build type fortifies nothing (it does not optimise, or its flags turn it off)")
                 continue
+            allowed = unfortifiable(unstripped)
             ok = verdict == "unknown, no protectable libc functions used" or (
-                verdict == "no, only unprotected functions found!" and unprotected <= SIZE_DEPENDENT)
-            verdict += f" (unprotected: {sorted(unprotected)})"
+                verdict == "no, only unprotected functions found!" and unprotected <= allowed)
+            verdict += f" (unprotected: {sorted(unprotected)}; unfortifiable here: {sorted(allowed)})"
         elif feature in decided_by and not ok:
             option = decided_by[feature]
             if option == "-fcf-protection" and producers is None and build_dir:

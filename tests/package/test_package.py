@@ -51,13 +51,14 @@ EXPECTED = (
 # Lintian's info (I) and pedantic (P) tags that the package may carry, each
 # with the reason it is accepted; a tag is named with the start of what
 # lintian says after it. Errors and warnings are never accepted.
-ACCEPTED_TAGS = {}
-# Those of a build type that does not optimise (the optimiser drops code
-# the programs never call), and of one that does not fortify.
+ACCEPTED_TAGS = {
+    "hardening-no-fortify-functions": "hardening-check's verdict, checked below with what this build can fortify",
+}
+# Those of a build type that does not optimise: the optimiser drops code
+# the programs never call.
 UNOPTIMISED_TAGS = {
     "spelling-error-in-binary dimentional dimensional": "a message of nlohmann/json's BJData reader, never called",
 }
-UNFORTIFIED_TAGS = {"hardening-no-fortify-functions": "the build type does not fortify"}
 
 DRIVER_LINE = (
     '{"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", '
@@ -94,8 +95,7 @@ def main(build_dir, version, optimised=True, fortified=True):
         )
         tags = re.findall(r"^([EWIPX]): talvero(?: binary)?: (\S+.*)$", lint.stdout, re.MULTILINE)
         check("lintian runs", lint.returncode in (0, 1), lint.stderr)
-        accepted = dict(ACCEPTED_TAGS, **({} if optimised else UNOPTIMISED_TAGS),
-                        **({} if fortified else UNFORTIFIED_TAGS))
+        accepted = dict(ACCEPTED_TAGS, **({} if optimised else UNOPTIMISED_TAGS))
         unaccepted = []
         for severity, said in tags:
             reason = next((r for t, r in accepted.items() if said == t or said.startswith(t + " ")), None)
