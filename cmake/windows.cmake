@@ -45,6 +45,8 @@ if(BUILD_TESTING AND EXISTS ${TALVERO_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
   set(INSTALL_GTEST OFF CACHE BOOL "")
   set(gtest_disable_pthreads OFF CACHE BOOL "")
   add_subdirectory(${TALVERO_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+elseif(BUILD_TESTING)
+  message(STATUS "No GoogleTest sources in ${TALVERO_GOOGLETEST_SOURCE_DIR} (package googletest)")
 endif()
 
 # The DLLs a program of this build loads: Qt's and the compiler's run time.
