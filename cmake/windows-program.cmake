@@ -1,18 +1,11 @@
 # Windows (mingw-w64 cross build), after the targets (windows.cmake defers
-# it to the end of the top-level CMakeLists.txt): what makes the executables
-# Windows programs, the portable zip and the installer.
+# it to the end of the top-level CMakeLists.txt): the driver's and the
+# window tests' Windows sources, the portable zip and the installer.
 
 # The driver: bytes in, bytes out, as on Linux.
 target_sources(axiscalc PRIVATE ${CMAKE_SOURCE_DIR}/platform/win/binary_stdio.cpp)
 
 if(TALVERO_BUILD_UI)
-  configure_file(${TALVERO_WIN_DIR}/talvero.rc.in ${CMAKE_CURRENT_BINARY_DIR}/talvero.rc @ONLY)
-  configure_file(${TALVERO_WIN_DIR}/talvero.manifest.in ${CMAKE_CURRENT_BINARY_DIR}/talvero.manifest @ONLY)
-  # A GUI program (no console window) with its icon, manifest and version record.
-  set_target_properties(Talvero PROPERTIES WIN32_EXECUTABLE ON)
-  target_sources(Talvero PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/talvero.rc
-                                 ${CMAKE_SOURCE_DIR}/platform/win/startup_show.cpp
-                                 ${CMAKE_SOURCE_DIR}/platform/win/font_engine.cpp)
   # The window tests start as the program does, font engine included.
   if(TARGET window_test)
     target_sources(window_test PRIVATE ${CMAKE_SOURCE_DIR}/platform/win/font_engine.cpp)

@@ -13,6 +13,13 @@ set(TALVERO_PACKAGE_STEP ${CMAKE_COMMAND} -DARGS={build}/windows-package-args.cm
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL include ${CMAKE_SOURCE_DIR}/cmake/windows-program.cmake)
 if(TALVERO_BUILD_UI)
   enable_language(RC)  # the window's resources; no language can be enabled in a deferred call
+  # The program's own (see the top-level CMakeLists.txt): its icon, manifest
+  # and version record, its start-up and the font engine it picks.
+  configure_file(${TALVERO_WIN_DIR}/talvero.rc.in ${CMAKE_CURRENT_BINARY_DIR}/talvero.rc @ONLY)
+  configure_file(${TALVERO_WIN_DIR}/talvero.manifest.in ${CMAKE_CURRENT_BINARY_DIR}/talvero.manifest @ONLY)
+  set(TALVERO_PROGRAM_PLATFORM_SOURCES ${CMAKE_CURRENT_BINARY_DIR}/talvero.rc
+                                       ${CMAKE_SOURCE_DIR}/platform/win/startup_show.cpp
+                                       ${CMAKE_SOURCE_DIR}/platform/win/font_engine.cpp)
 endif()
 
 set(TALVERO_WIN_DEPS ${CMAKE_BINARY_DIR}/windows-deps)
@@ -29,13 +36,17 @@ set(nlohmann_json_DIR ${TALVERO_WIN_DEPS}/share/cmake/nlohmann_json CACHE PATH "
 list(APPEND CMAKE_PREFIX_PATH ${TALVERO_WIN_DEPS})
 list(APPEND CMAKE_FIND_ROOT_PATH ${TALVERO_WIN_DEPS})
 
-# GoogleTest from Debian's sources (package googletest), built with the
-# tests as part of this build.
-if(TALVERO_BUILD_TESTS)
+# GoogleTest from its sources (Debian's package googletest), built with the
+# tests as part of this build. Without them the tests that need it are left
+# out (tests/CMakeLists.txt says so).
+set(TALVERO_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's sources, built for the Windows tests")
+if(BUILD_TESTING AND EXISTS ${TALVERO_GOOGLETEST_SOURCE_DIR}/CMakeLists.txt)
   set(BUILD_GMOCK OFF CACHE BOOL "")
   set(INSTALL_GTEST OFF CACHE BOOL "")
   set(gtest_disable_pthreads OFF CACHE BOOL "")
-  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  add_subdirectory(${TALVERO_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+elseif(BUILD_TESTING)
+  message(STATUS "No GoogleTest sources in ${TALVERO_GOOGLETEST_SOURCE_DIR} (package googletest)")
 endif()
 
 # The DLLs a program of this build loads: Qt's and the compiler's run time.
@@ -45,7 +56,8 @@ if(TALVERO_BUILD_UI)
   set(TALVERO_QT_PREFIX ${QT6_INSTALL_PREFIX})
   list(APPEND TALVERO_WINE_DLL_DIRS ${TALVERO_QT_PREFIX}/bin)
   # Qt's German texts are the same file on every platform: Debian's.
-  set(TALVERO_QT_GERMAN /usr/share/qt6/translations/qtbase_de.qm)
+  set(TALVERO_QT_GERMAN /usr/share/qt6/translations/qtbase_de.qm
+      CACHE FILEPATH "Qt's German texts, shipped with the Windows program (package qt6-translations-l10n)")
   if(NOT EXISTS ${TALVERO_QT_GERMAN})
     message(FATAL_ERROR "${TALVERO_QT_GERMAN} is missing (package qt6-translations-l10n)")
   endif()
@@ -80,16 +92,18 @@ endforeach()
 list(REMOVE_DUPLICATES TALVERO_WINE_DLL_DIRS)
 string(REPLACE ";" ":" TALVERO_WINE_DLL_PATH "${TALVERO_WINE_DLL_DIRS}")
 
-# Every test program runs under wine, headless, in a prefix of this build tree.
-# Debian's interpreter, with the modules the tests take from Debian (pefile).
-set(Python3_EXECUTABLE /usr/bin/python3 CACHE FILEPATH "Python for the tests")
+# Every test program runs under wine, headless, in a prefix of this build
+# tree, started by a Python script. The tests' modules from Debian (pefile)
+# are Debian's interpreter's: where another comes first in PATH, pass
+# -DPython3_EXECUTABLE=/usr/bin/python3.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(TALVERO_WINE_PREFIX ${CMAKE_BINARY_DIR}/wineprefix)
 set(TALVERO_WINE_RUN ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/windows/wine_run.py --prefix
                      ${TALVERO_WINE_PREFIX} --dlls ${TALVERO_WINE_DLL_PATH} --)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${TALVERO_WINE_RUN})
-# wine runs the programs at native speed: the monkey test's own count.
-set(TALVERO_EMULATED_MONKEY_EVENTS "" CACHE STRING "Monkey test events through the emulator (empty: the test's own)")
+# wine runs the programs at native speed: the monkey test's own count
+# (TALVERO_EMULATED_MONKEY_EVENTS, tests/CMakeLists.txt).
+set(TALVERO_PLATFORM_MONKEY_EVENTS "")
 # Created by the build, so that no test pays the first start (about 10 s).
 add_custom_command(OUTPUT ${TALVERO_WINE_PREFIX}/system.reg
                    COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tests/windows/wine_run.py --prefix ${TALVERO_WINE_PREFIX}

@@ -6,7 +6,11 @@ its dependencies right, both programs hardened as Debian's own
 answering, and the unpacked program opening its window on a private
 X server.
 
-Usage: test_package.py BUILD_DIR VERSION
+Usage: test_package.py BUILD_DIR VERSION [--optimised yes|no] [--fortified yes|no]
+
+What the build type has (both yes unless said): --optimised no, the
+programs keep code they never call; --fortified no, they call no fortified
+functions (tests/package/hardening.py).
 """
 
 import os
@@ -45,8 +49,16 @@ EXPECTED = (
 )
 
 # Lintian's info (I) and pedantic (P) tags that the package may carry, each
-# with the reason it is accepted. Errors and warnings are never accepted.
-ACCEPTED_TAGS = {}
+# with the reason it is accepted; a tag is named with the start of what
+# lintian says after it. Errors and warnings are never accepted.
+ACCEPTED_TAGS = {
+    "hardening-no-fortify-functions": "hardening-check's verdict, checked below with what this build can fortify",
+}
+# Those of a build type that does not optimise: the optimiser drops code
+# the programs never call.
+UNOPTIMISED_TAGS = {
+    "spelling-error-in-binary dimentional dimensional": "a message of nlohmann/json's BJData reader, never called",
+}
 
 DRIVER_LINE = (
     '{"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "belt", '
@@ -58,7 +70,7 @@ def run(*cmd, **kw):
     return subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, **kw)
 
 
-def main(build_dir, version):
+def main(build_dir, version, optimised=True, fortified=True):
     with tempfile.TemporaryDirectory(prefix="talvero-deb-") as scratch:
         made = run("cpack", "--config", os.path.join(build_dir, "CPackConfig.cmake"), "-G", "DEB", "-B", scratch)
         check("cpack builds the package", made.returncode == 0, made.stdout[-2000:])
@@ -81,11 +93,16 @@ def main(build_dir, version):
             # Its mldbm-elf-* files would stay in the temporary folder.
             env=dict(os.environ, TMPDIR=scratch)
         )
-        tags = re.findall(r"^([EWIPX]): talvero(?: binary)?: (\S+)", lint.stdout, re.MULTILINE)
+        tags = re.findall(r"^([EWIPX]): talvero(?: binary)?: (\S+.*)$", lint.stdout, re.MULTILINE)
         check("lintian runs", lint.returncode in (0, 1), lint.stderr)
-        for severity, tag in tags:
-            check(f"lintian {severity}: {tag}", severity in "IP" and tag in ACCEPTED_TAGS, lint.stdout)
-        check("lintian finds no error or warning", lint.returncode == 0 and not tags, lint.stdout)
+        accepted = dict(ACCEPTED_TAGS, **({} if optimised else UNOPTIMISED_TAGS))
+        unaccepted = []
+        for severity, said in tags:
+            reason = next((r for t, r in accepted.items() if said == t or said.startswith(t + " ")), None)
+            if not check(f"lintian {severity}: {said}" + (f" ({reason})" if reason else ""),
+                         severity in "IP" and reason is not None, lint.stdout):
+                unaccepted.append(said)
+        check("lintian finds no error or warning", lint.returncode == 0 and not unaccepted, lint.stdout)
 
         root = os.path.join(scratch, "root")
         check("unpacks", run("dpkg", "-x", deb, root).returncode == 0)
@@ -103,7 +120,8 @@ def main(build_dir, version):
             check(f"man page {page}(1) names its program", named is not None, shown.stdout[:300])
         for program in (EXPECTED[0], DRIVER):
             name = os.path.basename(program)
-            check_hardening(os.path.join(root, program), name, os.path.join(build_dir, "bin", name))
+            check_hardening(os.path.join(root, program), name, os.path.join(build_dir, "bin", name),
+                            fortified=fortified, build_dir=build_dir)
         driver = run(os.path.join(root, DRIVER), input=DRIVER_LINE)
         answered = driver.returncode == 0 and driver.stdout == DRIVER_ANSWER
         check("installed batch driver answers", answered, driver.stdout)
@@ -160,6 +178,11 @@ def check_license(root):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    args = sys.argv[1:]
+    has = {}
+    while len(args) > 2 and args[-2] in ("--optimised", "--fortified") and args[-1] in ("yes", "no"):
+        has[args[-2][2:]] = args[-1] == "yes"
+        del args[-2:]
+    if len(args) != 2:
         sys.exit(__doc__)
-    sys.exit(main(*sys.argv[1:]))
+    sys.exit(main(*args, **has))
