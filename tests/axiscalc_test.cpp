@@ -392,7 +392,6 @@ const OptionRow kOptionRows[] = {
     {"--belt GT5", "200", 3, "8x", "1.25", kBelt, -1, "GT5", "16"},
     {"--teeth 0", "200", 3, "8x", "1.25", kBelt, 0, "HTD-3M", "0"},
     {"--steps=", "", 3, "8x", "1.25", kBelt, 0, "HTD-3M", "16"},
-    {"--steps --teeth", "--teeth", 3, "8x", "1.25", kBelt, 0, "HTD-3M", "16"},
 };
 // clang-format on
 
@@ -430,6 +429,7 @@ const UsageRow kUsageRows[] = {
     {"--foo 1", "unknown option '--foo'"},
     {"--steps=1 --steps 2", "option '--steps' given twice"},
     {"--micro 8x --teeth", "option '--teeth' needs a value"},
+    {"--steps --teeth", "option '--steps' needs a value"},  // another option's name is no value
     {"--help=1", "option '--help' takes no value"},
     {"-s 200", "unexpected argument '-s'"},
     {"--steps 200 16", "unexpected argument '16'"},
