@@ -33,9 +33,13 @@ bool consumePrefix(std::string_view& text, std::string_view prefix) {
 Result<int> inRange(std::string_view text, int min, int max) {
     const auto value = parseInteger(text);
     if (!value) return value.error();
-    if (value.value() < min || value.value() > max)
-        return quotedError(
-            text, " liegt nicht im gültigen Bereich von " + std::to_string(min) + " bis " + std::to_string(max));
+    if (value.value() < min || value.value() > max) {
+        std::string tail = " liegt nicht im gültigen Bereich von ";
+        tail += std::to_string(min);
+        tail += " bis ";
+        tail += std::to_string(max);
+        return quotedError(text, tail);
+    }
     return value.value();
 }
 

@@ -45,20 +45,39 @@ std::string_view firmwareName(Firmware firmware) { return ruleOf(firmware).name;
 std::string_view firmwareAxes(Firmware firmware) { return ruleOf(firmware).axes; }
 
 std::string firmwareLines(Firmware firmware, const FirmwareValues& values) {
-    const std::string axis(1, values.axis);
-    const std::string lowerAxis(1, lowerAscii(values.axis));
+    const char lowerAxis = lowerAscii(values.axis);
+    std::string lines;
     switch (firmware) {
-        case Firmware::Grbl: {
-            const auto index = firmwareAxes(firmware).find(values.axis);
-            return "$" + std::to_string(100 + index) + "=" + values.stepsPerMm + "\n";
-        }
-        case Firmware::Marlin: return "M92 " + axis + values.stepsPerMm + "\nM500\n";
-        case Firmware::RepRap: return "M92 " + axis + values.stepsPerMm + "\n";
-        case Firmware::Klipper: {
-            std::string lines = values.axis == 'E' ? "[extruder]\n" : "[stepper_" + lowerAxis + "]\n";
-            lines += "rotation_distance: " + values.rotationDistance + "\n";
-            lines += "microsteps: " + std::to_string(values.microstepping) + "\n";
-            lines += "full_steps_per_rotation: " + std::to_string(values.fullSteps) + "\n";
+        case Firmware::Grbl:
+            lines += '$';
+            lines += std::to_string(100 + firmwareAxes(firmware).find(values.axis));
+            lines += '=';
+            lines += values.stepsPerMm;
+            lines += '\n';
+            break;
+        case Firmware::Marlin:
+        case Firmware::RepRap:
+            lines += "M92 ";
+            lines += values.axis;
+            lines += values.stepsPerMm;
+            lines += '\n';
+            if (firmware == Firmware::Marlin) lines += "M500\n";  // kept over a restart
+            break;
+        case Firmware::Klipper:
+            if (values.axis == 'E') {
+                lines += "[extruder]\n";
+            } else {
+                lines += "[stepper_";
+                lines += lowerAxis;
+                lines += "]\n";
+            }
+            lines += "rotation_distance: ";
+            lines += values.rotationDistance;
+            lines += "\nmicrosteps: ";
+            lines += std::to_string(values.microstepping);
+            lines += "\nfull_steps_per_rotation: ";
+            lines += std::to_string(values.fullSteps);
+            lines += '\n';
             if (!values.gears.empty()) {
                 lines += "gear_ratio: ";
                 for (std::size_t i = 0; i < values.gears.size(); ++i) {
@@ -69,11 +88,16 @@ std::string firmwareLines(Firmware firmware, const FirmwareValues& values) {
                 }
                 lines += '\n';
             }
-            return lines;
-        }
-        case Firmware::FluidNC: return "axes:\n  " + lowerAxis + ":\n    steps_per_mm: " + values.stepsPerMm + "\n";
+            break;
+        case Firmware::FluidNC:
+            lines += "axes:\n  ";
+            lines += lowerAxis;
+            lines += ":\n    steps_per_mm: ";
+            lines += values.stepsPerMm;
+            lines += '\n';
+            break;
     }
-    return {};
+    return lines;
 }
 
 }  // namespace talvero
