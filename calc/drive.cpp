@@ -221,7 +221,7 @@ Result<Ratio> readRatio(std::string_view text) {
         const std::string_view stage = rest.substr(0, comma);
         const auto colon = stage.find(':');
         const auto sides = positivePair(stage);
-        if (!sides) return fail();
+        if (!sides || ratio.stages.size() == kMaxRatioStages) return fail();
         ratio.reduction = ratio.reduction * sides->second / sides->first;
         ratio.stages.push_back({trimmed(stage.substr(0, colon)), trimmed(stage.substr(colon + 1))});
         if (comma == std::string_view::npos) break;

@@ -8,6 +8,7 @@
 // shown is rounded. Failures are the window's kind of message (German,
 // without the error box's full stop).
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -65,8 +66,9 @@ inline constexpr int kMaxThreadStarts = 255;
 // by the real conversion's grammar. 20:60 is a reduction of 3 (the motor
 // turns three times per turn of the screw); 1:5,16:60 is one of 18.75.
 // Fails with "'<text>' ist kein gültiges Übersetzungsverhältnis" for a
-// side that is not such a number, is zero or negative, or a stage without
-// its ':'.
+// side that is not such a number, is zero or negative, a stage without
+// its ':', or more than kMaxRatioStages stages (which keeps the fractions,
+// and the time they take, within bounds).
 struct RatioStage {
     std::string_view motorSide;   // as typed, without blanks around it
     std::string_view drivenSide;  // (views into the text read)
@@ -75,6 +77,7 @@ struct Ratio {
     Rational reduction;  // motor turns per turn of the driven end
     std::vector<RatioStage> stages;
 };
+inline constexpr std::size_t kMaxRatioStages = 16;
 [[nodiscard]] Result<Ratio> readRatio(std::string_view text);
 
 // a ÷ b, failing as the window's arithmetic does: "Ungültige

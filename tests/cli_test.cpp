@@ -386,6 +386,11 @@ INSTANTIATE_TEST_SUITE_P(Failures, CommandLine, testing::Values(
     AnswerRow{"--ratio 20:0", 3, "", "'20:0' ist kein gültiges Übersetzungsverhältnis.\n"},
     AnswerRow{"--ratio 20:60,", 3, "", "'20:60,' ist kein gültiges Übersetzungsverhältnis.\n"},
     AnswerRow{"--ratio -1:3", 3, "", "'-1:3' ist kein gültiges Übersetzungsverhältnis.\n"},
+    AnswerRow{"--ratio 1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:2", 0,
+              "66.667 step/mm\nSteps/Umdrehung: 1600.000\nmm/Umdrehung: 24.000\n", ""},
+    AnswerRow{"--ratio 1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:2", 3, "",
+              "'1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:2' ist kein gültiges "
+              "Übersetzungsverhältnis.\n"},
     AnswerRow{"--lead 0", 3, "", "Gleitkommadivision durch Null.\n"},
     AnswerRow{"--lead 0 --steps 0", 3, "", "Ungültige Gleitkommaoperation.\n"},
     AnswerRow{"--tpi 1,5", 3, "", "'1,5' ist kein gültiger Gleitkommawert.\n"},
