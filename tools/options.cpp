@@ -96,7 +96,7 @@ std::string_view nameOf(Option option) {
 // An argument that names an option (or gives one its value after '='):
 // not the value of the option before it.
 bool namesAnOption(std::string_view arg) {
-    return (arg.starts_with("-") && ruleNamed(arg.substr(0, arg.find('='))) != nullptr);
+    return arg.starts_with("-") && ruleNamed(arg.substr(0, arg.find('='))) != nullptr;
 }
 
 UsageError usage(const char* pattern, std::vector<std::string> arguments) { return {pattern, std::move(arguments)}; }
