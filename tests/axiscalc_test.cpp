@@ -480,8 +480,16 @@ struct ProcessRun {
 
 ProcessRun runOptions(const std::string& args) {
     const Scratch scratch;
-    const std::string command = "'" + std::string(AXISCALC_PATH) + "' " + args + " < /dev/null > '" +
-                                scratch.path("out") + "' 2> '" + scratch.path("err") + "'";
+    // The usage messages are the English ones whatever the machine's locale.
+    std::string command = "LC_ALL=C LANGUAGE= '";
+    command += AXISCALC_PATH;
+    command += "' ";
+    command += args;
+    command += " < /dev/null > '";
+    command += scratch.path("out");
+    command += "' 2> '";
+    command += scratch.path("err");
+    command += "'";
     Shell shell(command);
     const int status = shell.finish();
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(scratch.path("out")), readFile(scratch.path("err"))};
@@ -518,7 +526,6 @@ const OptionRow kOptionRows[] = {
     {"--belt GT5", "200", 3, "8x", "1.25", kBelt, -1, "GT5", "16"},
     {"--teeth 0", "200", 3, "8x", "1.25", kBelt, 0, "HTD-3M", "0"},
     {"--steps=", "", 3, "8x", "1.25", kBelt, 0, "HTD-3M", "16"},
-    {"--steps --teeth", "--teeth", 3, "8x", "1.25", kBelt, 0, "HTD-3M", "16"},
 };
 // clang-format on
 
@@ -556,6 +563,7 @@ const UsageRow kUsageRows[] = {
     {"--foo 1", "unknown option '--foo'"},
     {"--steps=1 --steps 2", "option '--steps' given twice"},
     {"--micro 8x --teeth", "option '--teeth' needs a value"},
+    {"--steps --teeth", "option '--steps' needs a value"},  // another option's name is no value
     {"--help=1", "option '--help' takes no value"},
     {"-s 200", "unexpected argument '-s'"},
     {"--steps 200 16", "unexpected argument '16'"},

@@ -4,10 +4,14 @@
 #include <array>
 #include <cctype>
 
+#include "drive.h"
+#include "messages.h"
+
 namespace talvero {
 namespace {
 
-// The selectors' entries, as in the window's form.
+// The selectors' entries, as in the window's form (ui/Unit1.ui; the form
+// test compares them).
 constexpr std::array<std::string_view, 6> kMicroEntries = {"1x", "2x", "4x", "8x", "16x", "32x"};
 constexpr std::array<std::string_view, 2> kBeltEntries = {"HTD-3M", "GT2"};
 
@@ -26,77 +30,225 @@ int entryNamed(const std::array<std::string_view, N>& entries, std::string_view 
     return -1;
 }
 
-enum class Option { Steps, Micro, Screw, Belt, Teeth, Help, Version };
+enum class Option {
+    Steps,
+    Micro,
+    Screw,
+    Belt,
+    Teeth,
+    Help,
+    Version,
+    Lead,
+    Starts,
+    Tpi,
+    BeltPitch,
+    Ratio,
+    PerInch,
+    Precision,
+    Calibrate,
+    Current,
+    Firmware,
+    Axis,
+    Feed,
+    MaxRate,
+    Count
+};
 struct OptionRule {
     std::string_view name;
     Option option;
     bool takesValue;
 };
-constexpr std::array<OptionRule, 7> kOptions = {{
+constexpr std::array<OptionRule, 21> kOptions = {{
     {"--steps", Option::Steps, true},
     {"--micro", Option::Micro, true},
     {"--screw", Option::Screw, true},
     {"--belt", Option::Belt, true},
     {"--teeth", Option::Teeth, true},
     {"--help", Option::Help, false},
+    {"-h", Option::Help, false},
     {"--version", Option::Version, false},
+    {"--lead", Option::Lead, true},
+    {"--starts", Option::Starts, true},
+    {"--tpi", Option::Tpi, true},
+    {"--belt-pitch", Option::BeltPitch, true},
+    {"--ratio", Option::Ratio, true},
+    {"--per-inch", Option::PerInch, false},
+    {"--precision", Option::Precision, false},
+    {"--calibrate", Option::Calibrate, true},
+    {"--current", Option::Current, true},
+    {"--firmware", Option::Firmware, true},
+    {"--axis", Option::Axis, true},
+    {"--feed", Option::Feed, true},
+    {"--max-rate", Option::MaxRate, true},
 }};
 
-std::string quoted(std::string_view s) { return "'" + std::string(s) + "'"; }
+const OptionRule* ruleNamed(std::string_view name) {
+    const auto* const rule =
+        std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionRule& r) { return r.name == name; });
+    return rule == kOptions.end() ? nullptr : rule;
+}
+
+std::string_view nameOf(Option option) {
+    return std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionRule& r) { return r.option == option; })
+        ->name;
+}
+
+// An argument that names an option (or gives one its value after '='):
+// not the value of the option before it.
+bool namesAnOption(std::string_view arg) {
+    return arg.starts_with("-") && ruleNamed(arg.substr(0, arg.find('='))) != nullptr;
+}
+
+UsageError usage(const char* pattern, std::vector<std::string> arguments) { return {pattern, std::move(arguments)}; }
+
+// Options that cannot be given together, the first pair found decides.
+// --screw with --belt comes first: the window's two drives.
+constexpr std::array<std::pair<Option, Option>, 18> kExclusive{{
+    {Option::Screw, Option::Belt},
+    {Option::Screw, Option::Lead},
+    {Option::Screw, Option::Tpi},
+    {Option::Lead, Option::Tpi},
+    {Option::Belt, Option::BeltPitch},
+    {Option::Screw, Option::BeltPitch},
+    {Option::Lead, Option::Belt},
+    {Option::Lead, Option::BeltPitch},
+    {Option::Tpi, Option::Belt},
+    {Option::Tpi, Option::BeltPitch},
+    {Option::Current, Option::Screw},
+    {Option::Current, Option::Lead},
+    {Option::Current, Option::Tpi},
+    {Option::Current, Option::Starts},
+    {Option::Current, Option::Belt},
+    {Option::Current, Option::BeltPitch},
+    {Option::Current, Option::Teeth},
+    {Option::Current, Option::Ratio},
+}};
+
+// An option and the one it cannot do without.
+constexpr std::array<std::pair<Option, Option>, 3> kNeeds{{
+    {Option::Axis, Option::Firmware},
+    {Option::Firmware, Option::Axis},
+    {Option::MaxRate, Option::Feed},
+}};
 
 }  // namespace
 
-Result<AxisOptions, std::string> parseOptions(std::span<const std::string_view> args) {
+std::string UsageError::english() const {
+    switch (arguments.size()) {
+        case 0: return formatMessage(pattern, {});
+        case 1: return formatMessage(pattern, {arguments[0]});
+        case 2: return formatMessage(pattern, {arguments[0], arguments[1]});
+        default: return formatMessage(pattern, {arguments[0], arguments[1], arguments[2]});
+    }
+}
+
+Result<AxisOptions, UsageError> parseOptions(std::span<const std::string_view> args) {
     AxisOptions options;
-    std::array<bool, kOptions.size()> seen{};
-    bool screw = false;
-    bool belt = false;
+    std::array<bool, static_cast<std::size_t>(Option::Count)> seen{};
+    const auto given = [&seen](Option option) { return seen[static_cast<std::size_t>(option)]; };
+    std::string axisText;
+    std::string firmwareText;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (!arg.starts_with("--")) return "unexpected argument " + quoted(arg);
+        if (!arg.starts_with("--") && arg != "-h") return usage(N_("unexpected argument '%s'"), {std::string(arg)});
         const auto equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        const auto* const rule =
-            std::find_if(kOptions.begin(), kOptions.end(), [&](const OptionRule& r) { return r.name == name; });
-        if (rule == kOptions.end()) return "unknown option " + quoted(name);
-        const auto index = static_cast<std::size_t>(rule - kOptions.begin());
-        if (seen[index]) return "option " + quoted(name) + " given twice";
-        seen[index] = true;
+        const OptionRule* const rule = ruleNamed(name);
+        if (rule == nullptr) return usage(N_("unknown option '%s'"), {std::string(name)});
+        auto& wasSeen = seen[static_cast<std::size_t>(rule->option)];
+        if (wasSeen) return usage(N_("option '%s' given twice"), {std::string(name)});
+        wasSeen = true;
 
         std::string value;
         if (!rule->takesValue) {
-            if (equals != std::string_view::npos) return "option " + quoted(name) + " takes no value";
+            if (equals != std::string_view::npos) return usage(N_("option '%s' takes no value"), {std::string(name)});
         } else if (equals != std::string_view::npos) {
             value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
+        } else if (i + 1 < args.size() && !namesAnOption(args[i + 1])) {
             value = args[++i];  // taken as it is, even if it starts with "--"
         } else {
-            return "option " + quoted(name) + " needs a value";
+            return usage(N_("option '%s' needs a value"), {std::string(name)});
         }
         switch (rule->option) {
             case Option::Steps: options.steps = std::move(value); break;
             case Option::Micro: options.micro = std::move(value); break;
             case Option::Screw:
-                screw = true;
                 options.drive = Drive::LeadScrew;
                 options.pitch = std::move(value);
                 break;
             case Option::Belt:
-                belt = true;
+                options.beltGiven = true;
                 options.belt = std::move(value);
                 break;
             case Option::Teeth: options.teeth = std::move(value); break;
             case Option::Help: options.help = true; break;
             case Option::Version: options.version = true; break;
+            case Option::Lead:
+                options.drive = Drive::LeadScrew;
+                options.lead = std::move(value);
+                break;
+            case Option::Starts: options.starts = std::move(value); break;
+            case Option::Tpi:
+                options.drive = Drive::LeadScrew;
+                options.tpi = std::move(value);
+                break;
+            case Option::BeltPitch: options.beltPitch = std::move(value); break;
+            case Option::Ratio: options.ratio = std::move(value); break;
+            case Option::PerInch: options.perInch = true; break;
+            case Option::Precision: options.precision = true; break;
+            case Option::Calibrate: options.calibrate = std::move(value); break;
+            case Option::Current: options.current = std::move(value); break;
+            case Option::Firmware: firmwareText = std::move(value); break;
+            case Option::Axis: axisText = std::move(value); break;
+            case Option::Feed: options.feed = std::move(value); break;
+            case Option::MaxRate: options.maxRate = std::move(value); break;
+            case Option::Count: break;
         }
     }
-    if (screw && belt) return std::string("options '--screw' and '--belt' exclude each other");
+
+    for (const auto& [a, b] : kExclusive) {
+        if (given(a) && given(b))
+            return usage(N_("options '%s' and '%s' exclude each other"),
+                         {std::string(nameOf(a)), std::string(nameOf(b))});
+    }
+    if (given(Option::Starts) && !given(Option::Screw) && !given(Option::Tpi))
+        return usage(N_("option '%s' needs '%s' or '%s'"), {"--starts", "--screw", "--tpi"});
+    if (given(Option::Starts) && given(Option::Screw) && namedScrewLead(options.pitch))
+        return usage(N_("option '%s' needs a pitch, and '%s' names a screw by its lead"), {"--starts", options.pitch});
+    for (const auto& [option, needed] : kNeeds) {
+        if (given(option) && !given(needed))
+            return usage(N_("option '%s' needs '%s'"), {std::string(nameOf(option)), std::string(nameOf(needed))});
+    }
+    if (given(Option::Current) && !given(Option::Calibrate) && !given(Option::Precision) && !given(Option::Feed) &&
+        !given(Option::Firmware))
+        return usage(N_("option '%s' needs '--calibrate', '--precision', '--feed' or '--firmware'"), {"--current"});
+    if (given(Option::Firmware)) {
+        options.firmware = firmwareNamed(firmwareText);
+        if (!options.firmware)
+            return usage(N_("unknown firmware '%s' (%s)"), {firmwareText, std::string(firmwareNames())});
+        const std::string_view axes = firmwareAxes(*options.firmware);
+        const char letter =
+            axisText.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(axisText[0]))) : '?';
+        if (axes.find(letter) == std::string_view::npos)
+            return usage(N_("firmware '%s' has no axis '%s' (%s)"),
+                         {std::string(firmwareName(*options.firmware)), axisText, std::string(axes)});
+        options.axis = letter;
+    }
     return options;
 }
 
 AxisData axisFromOptions(const AxisOptions& options) {
     return AxisData{options.steps, entryNamed(kMicroEntries, options.micro), options.micro, options.pitch,
                     options.drive, entryNamed(kBeltEntries, options.belt),   options.belt,  options.teeth};
+}
+
+bool beyondTheWindow(const AxisOptions& options) {
+    const bool windowDrive = options.drive == Drive::LeadScrew ? !namedScrewLead(options.pitch).has_value()
+                                                               : entryNamed(kBeltEntries, options.belt) >= 0 ||
+                                                                     !beltProfilePitch(options.belt).has_value();
+    return !windowDrive || options.lead || options.starts || options.tpi || options.beltPitch || options.ratio ||
+           options.calibrate || options.current || options.feed || options.maxRate || options.firmware ||
+           options.perInch || options.precision;
 }
 
 Result<std::string> answerOptions(const AxisOptions& options) {

@@ -1,0 +1,271 @@
+#include "drive.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+#include "axis.h"
+#include "chars.h"
+#include "numtext.h"
+
+namespace talvero {
+
+namespace {
+
+constexpr std::array<std::int32_t, 6> kMicrostepping{1, 2, 4, 8, 16, 32};
+constexpr int kMaxTypedFactor = 256;
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+// Removes a leading prefix (ignoring case) from text; false if it is not there.
+bool consumePrefix(std::string_view& text, std::string_view prefix) {
+    if (text.size() < prefix.size() || !sameIgnoringCase(text.substr(0, prefix.size()), prefix)) return false;
+    text.remove_prefix(prefix.size());
+    return true;
+}
+
+Result<int> inRange(std::string_view text, int min, int max) {
+    const auto value = parseInteger(text);
+    if (!value) return value.error();
+    if (value.value() < min || value.value() > max) {
+        std::string tail = " liegt nicht im gültigen Bereich von ";
+        tail += std::to_string(min);
+        tail += " bis ";
+        tail += std::to_string(max);
+        return quotedError(text, tail);
+    }
+    return value.value();
+}
+
+// A factor typed into the microstepping selector: "64x", "10", " 25X ".
+Result<int> typedFactor(std::string_view text) {
+    std::size_t i = skipBlanks(text, 0);
+    const std::size_t first = i;
+    int factor = 0;
+    for (; i < text.size() && isDigit(text[i]) && factor <= kMaxTypedFactor; ++i)
+        factor = factor * 10 + (text[i] - '0');
+    const bool digits = i > first;
+    if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) ++i;
+    if (!digits || skipBlanks(text, i) != text.size() || factor < 1 || factor > kMaxTypedFactor)
+        return quotedError(text, " ist kein gültiger Microstepping-Faktor");
+    return factor;
+}
+
+// "12", "2.5", ".5": digits with at most one '.', nothing else. Empty for
+// anything else or for zero.
+std::optional<Rational> plainPositive(std::string_view text) {
+    const auto points = std::count(text.begin(), text.end(), '.');
+    if (text.empty() || points > 1 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return isDigit(c) || c == '.'; }))
+        return std::nullopt;
+    auto value = parseExactReal(text);
+    if (!value || value.value().isZero()) return std::nullopt;
+    return value.value();
+}
+
+// Reads a plain positive number at the start of text up to the first
+// character that cannot be part of one.
+std::optional<Rational> leadingPositive(std::string_view& text) {
+    const auto end = std::find_if(text.begin(), text.end(), [](char c) { return !isDigit(c) && c != '.'; });
+    const auto length = static_cast<std::size_t>(end - text.begin());
+    auto value = plainPositive(text.substr(0, length));
+    if (value) text.remove_prefix(length);
+    return value;
+}
+
+// ISO 261's coarse pitches of the common sizes: pitch = numerator / denominator mm.
+struct CoarsePitch {
+    std::string_view size;
+    std::int64_t numerator;
+    std::int64_t denominator;
+};
+constexpr std::array<CoarsePitch, 13> kCoarsePitches{{
+    {"2", 2, 5},
+    {"2.5", 9, 20},
+    {"3", 1, 2},
+    {"4", 7, 10},
+    {"5", 4, 5},
+    {"6", 1, 1},
+    {"8", 5, 4},
+    {"10", 3, 2},
+    {"12", 7, 4},
+    {"14", 2, 1},
+    {"16", 2, 1},
+    {"20", 5, 2},
+    {"24", 3, 1},
+}};
+
+std::optional<Rational> metricLead(std::string_view rest) {
+    for (const auto& coarse : kCoarsePitches)
+        if (rest == coarse.size) return Rational::fraction(coarse.numerator, coarse.denominator);
+    if (!leadingPositive(rest)) return std::nullopt;
+    if (!consumePrefix(rest, "x")) return std::nullopt;
+    return plainPositive(rest);
+}
+
+std::optional<Rational> trapezoidalLead(std::string_view rest) {
+    if (!leadingPositive(rest) || !consumePrefix(rest, "x")) return std::nullopt;
+    auto lead = leadingPositive(rest);
+    if (!lead || rest.empty()) return lead;
+    const bool parenthesised = consumePrefix(rest, "(");
+    if (!consumePrefix(rest, "p")) return std::nullopt;
+    const auto pitch = leadingPositive(rest);
+    if (!pitch || (parenthesised && !consumePrefix(rest, ")")) || !rest.empty()) return std::nullopt;
+    if (!(*lead / *pitch).isWhole()) return std::nullopt;  // the starts are a whole number
+    return lead;
+}
+
+std::optional<Rational> ballScrewLead(std::string_view rest) {
+    if (rest.size() != 4 || !std::all_of(rest.begin(), rest.end(), isDigit)) return std::nullopt;
+    const int lead = (rest[2] - '0') * 10 + (rest[3] - '0');
+    if (lead == 0) return std::nullopt;
+    return Rational(lead);
+}
+
+// "<size>-<tpi>[ Acme]": the size ("5/16", "#10", "0.5") says nothing of the lead.
+std::optional<Rational> inchThreadLead(std::string_view name) {
+    consumePrefix(name, "#");
+    if (!leadingPositive(name)) return std::nullopt;
+    if (consumePrefix(name, "/") && !leadingPositive(name)) return std::nullopt;
+    if (!consumePrefix(name, "-")) return std::nullopt;
+    const auto tpi = leadingPositive(name);
+    if (!tpi) return std::nullopt;
+    if (!name.empty() && !sameIgnoringCase(name, " acme")) return std::nullopt;
+    return mmPerInch() / *tpi;
+}
+
+// "<text>" trimmed of U+0020 blanks.
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = skipBlanks(text, 0);
+    std::size_t last = text.size();
+    while (last > first && isBlank(text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
+
+// A positive number by the real conversion's grammar.
+std::optional<Rational> positiveReal(std::string_view text) {
+    auto value = parseExactReal(text);
+    if (!value || value.value().isNegative() || value.value().isZero()) return std::nullopt;
+    return value.value();
+}
+
+// "<a>:<b>", both positive.
+std::optional<std::pair<Rational, Rational>> positivePair(std::string_view text) {
+    const auto colon = text.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    auto a = positiveReal(text.substr(0, colon));
+    auto b = positiveReal(text.substr(colon + 1));
+    if (!a || !b) return std::nullopt;
+    return std::pair{std::move(*a), std::move(*b)};
+}
+
+}  // namespace
+
+Result<Motor> readMotor(std::string_view motorSteps, int microIndex, std::string_view microText) {
+    const auto steps = inRange(motorSteps, 0, kMaxMotorSteps);
+    if (!steps) return steps.error();
+    if (microIndex >= 0 && microIndex < static_cast<int>(kMicrostepping.size()))
+        return Motor{steps.value(), kMicrostepping[static_cast<std::size_t>(microIndex)]};
+    const auto factor = typedFactor(microText);
+    if (!factor) return factor.error();
+    return Motor{steps.value(), factor.value()};
+}
+
+Rational mmPerInch() { return Rational::fraction(254, 10); }
+
+std::optional<Rational> namedScrewLead(std::string_view name) {
+    std::string_view rest = name;
+    if (consumePrefix(rest, "TR")) return trapezoidalLead(rest);
+    for (const std::string_view ball : {"SFU", "SFK", "SFE", "DFU"})
+        if (consumePrefix(rest, ball)) return ballScrewLead(rest);
+    if (consumePrefix(rest, "M")) return metricLead(rest);
+    return inchThreadLead(name);
+}
+
+std::optional<Rational> beltProfilePitch(std::string_view name) {
+    struct Profile {
+        std::string_view name;
+        std::int64_t pitchNumerator;  // the pitch is this / 1000 mm
+    };
+    constexpr std::array<Profile, 8> kProfiles{{
+        {"HTD-3M", 3000},
+        {"GT2", 2000},
+        {"GT3", 3000},
+        {"HTD-5M", 5000},
+        {"MXL", 2032},  // 0.08 in
+        {"XL", 5080},   // 0.2 in
+        {"T2.5", 2500},
+        {"T5", 5000},
+    }};
+    for (const auto& profile : kProfiles)
+        if (sameIgnoringCase(profile.name, name)) return Rational::fraction(profile.pitchNumerator, 1000);
+    return std::nullopt;
+}
+
+Result<int> readThreadStarts(std::string_view text) { return inRange(text, 1, kMaxThreadStarts); }
+
+Result<int> readPulleyTeeth(std::string_view text) { return inRange(text, 0, kMaxPulleyTeeth); }
+
+Result<Ratio> readRatio(std::string_view text) {
+    const auto fail = [text] { return quotedError(text, " ist kein gültiges Übersetzungsverhältnis"); };
+    Ratio ratio{Rational(1), {}};
+    std::string_view rest = text;
+    for (;;) {
+        const auto comma = rest.find(',');
+        const std::string_view stage = rest.substr(0, comma);
+        const auto colon = stage.find(':');
+        const auto sides = positivePair(stage);
+        if (!sides || ratio.stages.size() == kMaxRatioStages) return fail();
+        ratio.reduction = ratio.reduction * sides->second / sides->first;
+        ratio.stages.push_back({trimmed(stage.substr(0, colon)), trimmed(stage.substr(colon + 1))});
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    return ratio;
+}
+
+Result<Rational> divideExactly(const Rational& a, const Rational& b) {
+    if (b.isZero()) return Error{a.isZero() ? "Ungültige Gleitkommaoperation" : "Gleitkommadivision durch Null"};
+    return a / b;
+}
+
+Result<ExactAxis> exactAxis(std::int32_t microstepsPerRevolution, const Rational& travelPerTurn,
+                            const Rational& reduction) {
+    const Rational n(microstepsPerRevolution);
+    const auto stepsPerMm = divideExactly(n * reduction, travelPerTurn);
+    if (!stepsPerMm) return stepsPerMm.error();
+    return ExactAxis{stepsPerMm.value(), microstepsPerRevolution, travelPerTurn / reduction};
+}
+
+Result<Rational> calibrate(const Rational& currentStepsPerMm, std::string_view commandedMeasured) {
+    const auto distances = positivePair(commandedMeasured);
+    if (!distances) return quotedError(commandedMeasured, " ist keine gültige Kalibrierung");
+    return currentStepsPerMm * distances->first / distances->second;
+}
+
+Result<Precision> precisionOf(const Rational& stepsPerMm, std::int32_t microstepping) {
+    const Rational umPerMm(1000);
+    const auto umPerMicrostep = divideExactly(umPerMm, stepsPerMm);
+    if (!umPerMicrostep) return umPerMicrostep.error();
+    const auto written = shown(stepsPerMm);
+    if (!written) return Error{"Gleitkommaüberlauf"};
+    // A move of 1 m takes written × 1000 steps, each stepsPerMm-th of a mm.
+    const Rational umPerMetre(1'000'000);
+    const Rational error = (written->value - stepsPerMm) / stepsPerMm * umPerMetre;
+    return Precision{umPerMicrostep.value() * Rational(microstepping), umPerMicrostep.value(), stepsPerMm.isWhole(),
+                     error};
+}
+
+Rational stepRate(const Rational& stepsPerMm, const Rational& feedMmPerMinute) {
+    return stepsPerMm * feedMmPerMinute / Rational(60);
+}
+
+Rational defaultStepRateLimit() { return Rational(30'000); }
+
+}  // namespace talvero

@@ -1,0 +1,720 @@
+// The command line beyond the window's three lines: the exact numbers it
+// is made of, its answers to option lines against answers worked out apart
+// (with Python's fractions: the fraction, then the rounding half away from
+// zero to the digits shown), its firmware lines, calibration, its bad
+// usages and failures with their exit statuses; the manual page's and the
+// README's examples, the window's form it copies its start values from,
+// and the help in German.
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "axis.h"
+#include "batch.h"
+#include "commandline.h"
+#include "drive.h"
+#include "numtext.h"
+#include "options.h"
+#include "rational.h"
+
+namespace {
+
+using talvero::Natural;
+using talvero::NaturalDivision;
+using talvero::Rational;
+
+Natural natural(std::string_view digits) { return talvero::parseExactReal(digits).value().numerator(); }
+
+// "p/q" or a decimal.
+Rational rational(std::string_view text) {
+    const auto slash = text.find('/');
+    if (slash == std::string_view::npos) return talvero::parseExactReal(text).value();
+    return talvero::parseExactReal(text.substr(0, slash)).value() /
+           talvero::parseExactReal(text.substr(slash + 1)).value();
+}
+
+// Words as a POSIX shell splits them, with '...' and "..." quoting.
+std::vector<std::string> words(std::string_view line) {
+    std::vector<std::string> out;
+    std::string word;
+    bool inWord = false;
+    char quote = 0;
+    for (const char c : line) {
+        if (quote != 0) {
+            if (c == quote) {
+                quote = 0;
+            } else {
+                word += c;
+            }
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+            inWord = true;
+        } else if (c == ' ') {
+            if (inWord) out.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) out.push_back(word);
+    return out;
+}
+
+talvero::CommandLineAnswer answer(std::string_view line) {
+    const std::vector<std::string> args = words(line);
+    const std::vector<std::string_view> views(args.begin(), args.end());
+    const talvero::EnglishMessages english;
+    return talvero::answerCommandLine(views, english, "1.0.0.0");
+}
+
+// --- The exact numbers ---------------------------------------------------
+
+struct DivisionRow {
+    const char* a;
+    const char* b;
+    const char* quotient;
+    const char* remainder;
+};
+
+void PrintTo(const DivisionRow& r, std::ostream* os) { *os << r.a << " / " << r.b; }
+
+class NaturalDivides : public testing::TestWithParam<DivisionRow> {};
+
+TEST_P(NaturalDivides, AsPythonDoes) {
+    const DivisionRow& r = GetParam();
+    const auto division = NaturalDivision::of(natural(r.a), natural(r.b));
+    EXPECT_TRUE(division.quotient == natural(r.quotient));
+    EXPECT_TRUE(division.remainder == natural(r.remainder));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, NaturalDivides, testing::Values(
+    DivisionRow{"7", "7", "1", "0"},
+    DivisionRow{"6", "7", "0", "6"},
+    DivisionRow{"10000000000000000000000000000000000000000", "7", "1428571428571428571428571428571428571428", "4"},
+    DivisionRow{"1000000000000000000000000000001", "1000000000000007", "999999999999993", "50"},
+    // 2^200 + 12345 by 2^70 + 3: a divisor of three limbs.
+    DivisionRow{"1606938044258990275541962092341162602522202993782792835313721", "1180591620717411303427",
+                "1361129467683753853850039665213252304896", "10376293541461635129"},
+    // The case where the estimated quotient limb is one too large and the
+    // divisor is added back (Hacker's Delight's test vector).
+    DivisionRow{"39614081257132168796771975171", "9903520314283042199192993793", "3",
+                "9903520314283042199192993792"}));
+// clang-format on
+
+TEST(NaturalDivision, QuotientTimesDivisorPlusRemainder) {
+    // Random sizes and limbs, many divisors' top limbs with the high bit
+    // set or nearly so: q × b + r == a and r < b.
+    std::mt19937 random(20261217);
+    const auto randomNatural = [&](int limbs, bool full) {
+        Natural n;
+        for (int i = 0; i < limbs; ++i) {
+            std::uint32_t limb = static_cast<std::uint32_t>(random());
+            if (full && i == 0) limb |= 0x80000000u;
+            n.multiplyAdd(0x10000u, limb >> 16);
+            n.multiplyAdd(0x10000u, limb & 0xFFFFu);
+        }
+        return n;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        const Natural a = randomNatural(1 + round % 9, false);
+        Natural b = randomNatural(1 + round % 4, round % 2 == 0);
+        if (b.isZero()) b = Natural(1);
+        const auto division = NaturalDivision::of(a, b);
+        ASSERT_TRUE(division.quotient * b + division.remainder == a) << round;
+        ASSERT_TRUE(division.remainder < b) << round;
+    }
+}
+
+struct ShownRow {
+    const char* value;
+    const char* text;
+};
+
+void PrintTo(const ShownRow& r, std::ostream* os) { *os << r.value; }
+
+class ExactFormat : public testing::TestWithParam<ShownRow> {};
+
+TEST_P(ExactFormat, RoundsOnceOnTheExactValue) {
+    const auto text = talvero::formatExact(rational(GetParam().value));
+    ASSERT_TRUE(text.ok()) << text.error().message;
+    EXPECT_EQ(text.value(), GetParam().text);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ExactFormat, testing::Values(
+    ShownRow{"1.0005", "1.001"},  // the double nearest it shows 1.000
+    ShownRow{"2.0005", "2.001"},
+    ShownRow{"1/3", "0.333"},
+    ShownRow{"2/3", "0.667"},
+    ShownRow{"0.0005", "0.001"},
+    ShownRow{"0.00049999", "0.000"},
+    ShownRow{"-0.0005", "-0.001"},
+    ShownRow{"-0.0004", "0.000"},
+    ShownRow{"0", "0.000"},
+    ShownRow{"57600/25.4", "2267.717"},
+    ShownRow{"99999999.995", "100000000.000"},  // ten digits: two decimals, carried
+    ShownRow{"9999999999.9996", "1E010"},
+    ShownRow{"12345678901.5", "1.23456789E010"},
+    ShownRow{"16000000000", "1.6E010"},
+    ShownRow{"1e300", "1E300"},
+    ShownRow{"-1e-400", "0.000"}));
+// clang-format on
+
+TEST(ExactFormat, BeyondTheLargestDoubleIsTheWindowsOverflow) {
+    const auto text = talvero::formatExact(rational("1e400"));
+    ASSERT_FALSE(text.ok());
+    EXPECT_EQ(text.error().message, "Gleitkommaüberlauf");
+    EXPECT_EQ(talvero::formatFixed(1.0005), "1.000");  // why the rounding is done on the fraction
+}
+
+TEST(ExactReal, AcceptsWhatTheRealConversionAccepts) {
+    for (const char* text : {"1.25",  " 1.25 ", "+.5",    "-.",     ".",
+                             "1e",    "1e+",    "2E-",    "1e-7",   "1e499",
+                             "1e500", "0e999",  "-0",     "1.6e10", "1,25",
+                             "",      "   ",    "e5",     "1..2",   "++1",
+                             "0x10",  "1e5000", "1.25\t", "1_000",  "12345678901234567890123"}) {
+        const auto exact = talvero::parseExactReal(text);
+        const auto real = talvero::parseReal(text);
+        const bool realForm = real.ok() || real.error().message == "Gleitkommaüberlauf";
+        EXPECT_EQ(exact.ok(), realForm) << text;
+        if (!exact.ok()) {
+            EXPECT_EQ(exact.error().message, real.error().message) << text;
+        }
+    }
+    EXPECT_TRUE(talvero::parseExactReal("-1.25e2").value() == Rational(-125));
+    EXPECT_TRUE(talvero::parseExactReal(" 0.1 ").value() == Rational::fraction(1, 10));
+}
+
+// --- The motor, read as the window reads it ------------------------------
+
+TEST(ReadMotor, AsTheWindowsCalculation) {
+    struct Row {
+        const char* steps;
+        int index;
+        const char* micro;
+    };
+    for (const Row& r : {Row{"200", 4, "16x"}, Row{"400", -1, "64x"}, Row{" 200", 3, "8x"}, Row{"200 ", 3, "8x"},
+                         Row{"$C8", -1, "256"}, Row{"65536", 3, "8x"}, Row{"-1", 3, "8x"}, Row{"0", 0, "1x"},
+                         Row{"200", -1, "257x"}, Row{"200", -1, " 10X "}, Row{"200", 6, "?"}, Row{"abc", -1, "q"}}) {
+        // The window's third line for a screw of pitch 1 is n itself.
+        const auto window = talvero::calculate({r.steps, r.index, r.micro, "1", talvero::Drive::LeadScrew, 0, "", ""});
+        const auto motor = talvero::readMotor(r.steps, r.index, r.micro);
+        ASSERT_EQ(motor.ok(), window.ok()) << r.steps << " " << r.micro;
+        if (motor.ok()) {
+            EXPECT_EQ(std::string(window.value().stepsPerRevolution),
+                      "Steps/Umdrehung: " + talvero::formatFixed(motor.value().microstepsPerRevolution()));
+        } else {
+            EXPECT_EQ(motor.error().message, window.error().message);
+        }
+    }
+}
+
+// --- Named screws and belts ---------------------------------------------
+
+TEST(NamedScrews, SpellLeadAndPitchTheUsualWay) {
+    struct Row {
+        const char* name;
+        const char* lead;  // mm per revolution, "" for no name
+    };
+    for (const Row& r : {Row{"TR8x8", "8"},        Row{"tr8x8(p2)", "8"},
+                         Row{"TR8x8P2", "8"},      Row{"TR8x2", "2"},
+                         Row{"TR12x3", "3"},       Row{"TR10x2", "2"},
+                         Row{"TR8x1.5", "1.5"},    Row{"M8", "1.25"},
+                         Row{"m2.5", "0.45"},      Row{"M8x1", "1"},
+                         Row{"SFU1605", "5"},      Row{"sfu1204", "4"},
+                         Row{"DFU2010", "10"},     Row{"5/16-18", "25.4/18"},
+                         Row{"1/4-20", "1.27"},    Row{"3/8-12 Acme", "25.4/12"},
+                         Row{"#10-24", "25.4/24"}, Row{"TR8x8(P3)", ""},
+                         Row{"TR8", ""},           Row{"M7", ""},
+                         Row{"SFU160", ""},        Row{"SFU1600", ""},
+                         Row{"1.25", ""},          Row{"1e-5", ""},
+                         Row{"GT2", ""},           Row{"", ""}}) {
+        const auto lead = talvero::namedScrewLead(r.name);
+        if (*r.lead == 0) {
+            EXPECT_FALSE(lead.has_value()) << r.name;
+        } else {
+            ASSERT_TRUE(lead.has_value()) << r.name;
+            EXPECT_TRUE(*lead == rational(r.lead)) << r.name;
+        }
+    }
+}
+
+// --- Option lines and their answers --------------------------------------
+
+struct AnswerRow {
+    const char* args;
+    int status;
+    const char* out;
+    const char* err;
+};
+
+void PrintTo(const AnswerRow& r, std::ostream* os) { *os << r.args; }
+
+class CommandLine : public testing::TestWithParam<AnswerRow> {};
+
+TEST_P(CommandLine, Answers) {
+    const AnswerRow& r = GetParam();
+    const auto got = answer(r.args);
+    EXPECT_EQ(got.status, r.status);
+    EXPECT_EQ(got.out, r.out);
+    EXPECT_EQ(got.err, r.err);
+}
+
+// 3200 microsteps per revolution unless said otherwise.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Drives, CommandLine, testing::Values(
+    // The printer's Z: lead 8 (pitch 2, four starts) at 200 steps, 16x.
+    AnswerRow{"--steps 200 --micro 16x --screw TR8x8", 0,
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\n", ""},
+    AnswerRow{"--steps 200 --micro 16x --screw 2 --starts 4", 0,
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\n", ""},
+    AnswerRow{"--steps 200 --micro 16x --lead 8", 0,
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\n", ""},
+    // 5/16-18: 3200 × 18 / 25.4 = 2267.7165…; 25.4 / 18 = 1.4111….
+    AnswerRow{"--steps 200 --micro 16x --screw 5/16-18", 0,
+              "2267.717 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 1.411\n", ""},
+    AnswerRow{"--steps 200 --micro 16x --tpi 18 --per-inch", 0,
+              "2267.717 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 1.411\n57600.000 step/in\n"
+              "in/Umdrehung: 0.056\n", ""},
+    AnswerRow{"--steps 200 --micro 8x --tpi 10 --starts 2", 0,
+              "314.961 step/mm\nSteps/Umdrehung: 1600.000\nmm/Umdrehung: 5.080\n", ""},
+    // A 3:1 reduction before a GT2 pulley of 20 teeth: 3200 × 3 / 40; 40 / 3.
+    AnswerRow{"--steps 200 --micro 16x --belt GT2 --teeth 20 --ratio 20:60", 0,
+              "240.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 13.333\n", ""},
+    AnswerRow{"--micro 16x --belt gt2 --teeth 20 --ratio 1:3", 0,
+              "240.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 13.333\n", ""},
+    // A chain: 5 × 60/16 = 18.75 on a screw of 5: 3200 × 18.75 / 5; 5 / 18.75.
+    AnswerRow{"--micro 16x --screw 5 --ratio 1:5,16:60", 0,
+              "12000.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 0.267\n", ""},
+    // MXL is 2.032 mm: 3200 / 40.64 = 78.7401…
+    AnswerRow{"--micro 16x --belt MXL --teeth 20", 0,
+              "78.740 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 40.640\n", ""},
+    AnswerRow{"--belt-pitch 2.5 --teeth 15", 0,
+              "42.667 step/mm\nSteps/Umdrehung: 1600.000\nmm/Umdrehung: 37.500\n", ""},
+    AnswerRow{"--screw SFU1605", 0, "320.000 step/mm\nSteps/Umdrehung: 1600.000\nmm/Umdrehung: 5.000\n", ""},
+    AnswerRow{"--screw M8", 0, "1280.000 step/mm\nSteps/Umdrehung: 1600.000\nmm/Umdrehung: 1.250\n", ""},
+    // 33 ÷ 35.2 is 0.9375 exactly, half way: away from zero. The window
+    // holds 35.2 as the double just above it and shows 0.937.
+    AnswerRow{"--steps 33 --micro 1x --lead 35.2", 0,
+              "0.938 step/mm\nSteps/Umdrehung: 33.000\nmm/Umdrehung: 35.200\n", ""},
+    AnswerRow{"--steps 33 --micro 1x --screw 35.2", 0,
+              "0.937 step/mm\nSteps/Umdrehung: 33.000\nmm/Umdrehung: 35.200\n", ""}));
+
+INSTANTIATE_TEST_SUITE_P(Precision, CommandLine, testing::Values(
+    AnswerRow{"--steps 200 --micro 16x --screw TR8x8 --precision", 0,
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\nµm/Vollschritt: 40.000\n"
+              "µm/Mikroschritt: 2.500\nstep/mm ganzzahlig: ja\nAbweichung durch Rundung: 0.000 µm/m\n", ""},
+    // 2267.717 for 2267.71653…: (2267.717 - 57600/25.4) / (57600/25.4) × 10^6 = 0.2049… µm/m.
+    AnswerRow{"--steps 200 --micro 16x --screw 5/16-18 --precision --per-inch", 0,
+              "2267.717 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 1.411\n57600.000 step/in\n"
+              "in/Umdrehung: 0.056\nµm/Vollschritt: 7.056\nµm/Mikroschritt: 0.441\nstep/mm ganzzahlig: nein\n"
+              "step/in ganzzahlig: ja\nAbweichung durch Rundung: 0.205 µm/m\n", ""}));
+
+INSTANTIATE_TEST_SUITE_P(Calibration, CommandLine, testing::Values(
+    // 80 × 100 / 98.5 = 81.2182…
+    AnswerRow{"--current 80 --calibrate 100:98.5", 0, "Kalibriert: 81.218 step/mm\n", ""},
+    AnswerRow{"--current 81.2182741116751269035532994923857868020304568527918781725888324873096446700507614213198"
+              " --calibrate 98.5:100", 0, "Kalibriert: 80.000 step/mm\n", ""},
+    // 400 × 100 / 98.5 = 406.0913…; its rounding: (406.091 - that) / that × 10^6 = -0.9125 µm/m. Klipper's
+    // rotation distance is 3200 / that = 7.88 exactly.
+    AnswerRow{"--steps 200 --micro 16x --screw TR8x8 --calibrate 100:98.5 --precision --firmware klipper --axis Z", 0,
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\nKalibriert: 406.091 step/mm\n"
+              "µm/Vollschritt: 39.400\nµm/Mikroschritt: 2.463\nstep/mm ganzzahlig: nein\n"
+              "Abweichung durch Rundung: -0.913 µm/m\n"
+              "[stepper_z]\nrotation_distance: 7.880\nmicrosteps: 16\nfull_steps_per_rotation: 200\n", ""},
+    AnswerRow{"--current 80 --calibrate 100:98.5 --per-inch --firmware grbl --axis Y", 0,
+              "Kalibriert: 81.218 step/mm\nKalibriert: 2062.944 step/in\n$101=81.218\n", ""}));
+
+// Every firmware's lines for one axis: X with a TR8x8 at 16x.
+INSTANTIATE_TEST_SUITE_P(Firmware, CommandLine, testing::Values(
+    AnswerRow{"--micro 16x --screw TR8x8 --firmware grbl --axis X", 0,
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\n$100=400.000\n", ""},
+    AnswerRow{"--micro 16x --screw TR8x8 --firmware marlin --axis X", 0,
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\nM92 X400.000\nM500\n", ""},
+    AnswerRow{"--micro 16x --screw TR8x8 --firmware reprap --axis X", 0,
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\nM92 X400.000\n", ""},
+    AnswerRow{"--micro 16x --screw TR8x8 --firmware klipper --axis X", 0,
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\n[stepper_x]\n"
+              "rotation_distance: 8.000\nmicrosteps: 16\nfull_steps_per_rotation: 200\n", ""},
+    AnswerRow{"--micro 16x --screw TR8x8 --firmware fluidnc --axis X", 0,
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\naxes:\n  x:\n"
+              "    steps_per_mm: 400.000\n", ""},
+    // Klipper takes the reduction as its own gear_ratio, driven side first,
+    // and the distance per turn of the last gear.
+    AnswerRow{"--micro 16x --belt GT2 --teeth 20 --ratio 20:60,1:2 --firmware KLIPPER --axis y", 0,
+              "480.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 6.667\n[stepper_y]\n"
+              "rotation_distance: 40.000\nmicrosteps: 16\nfull_steps_per_rotation: 200\ngear_ratio: 60:20, 2:1\n", ""},
+    AnswerRow{"--current 93 --micro 16x --firmware klipper --axis E", 0,
+              "[extruder]\nrotation_distance: 34.409\nmicrosteps: 16\nfull_steps_per_rotation: 200\n", ""},
+    AnswerRow{"--current 93 --firmware marlin --axis e", 0, "M92 E93.000\nM500\n", ""},
+    AnswerRow{"--micro 16x --screw TR8x8 --firmware grbl --axis Z", 0,
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\n$102=400.000\n", ""}));
+
+INSTANTIATE_TEST_SUITE_P(Feed, CommandLine, testing::Values(
+    // 80 × 15000 / 60 = 20000; 80 × 25000 / 60 = 33333.3…
+    AnswerRow{"--micro 16x --belt GT2 --teeth 20 --feed 15000", 0,
+              "80.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 40.000\nSteps/Sekunde: 20000.000\n", ""},
+    AnswerRow{"--micro 16x --belt GT2 --teeth 20 --feed 25000", 0,
+              "80.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 40.000\nSteps/Sekunde: 33333.333\n",
+              "talvero-axiscalc: warning: 33333.333 steps per second are more than the limit of 30000.000 "
+              "(--max-rate)\n"},
+    AnswerRow{"--micro 16x --belt GT2 --teeth 20 --feed 25000 --max-rate 40000", 0,
+              "80.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 40.000\nSteps/Sekunde: 33333.333\n", ""},
+    AnswerRow{"--current 80 --feed 22500", 0, "Steps/Sekunde: 30000.000\n", ""}));
+
+// A failed calculation: the window's kind of message with the error box's
+// full stop, exit status 3.
+INSTANTIATE_TEST_SUITE_P(Failures, CommandLine, testing::Values(
+    AnswerRow{"--ratio 20:0", 3, "", "'20:0' ist kein gültiges Übersetzungsverhältnis.\n"},
+    AnswerRow{"--ratio 20:60,", 3, "", "'20:60,' ist kein gültiges Übersetzungsverhältnis.\n"},
+    AnswerRow{"--ratio -1:3", 3, "", "'-1:3' ist kein gültiges Übersetzungsverhältnis.\n"},
+    AnswerRow{"--ratio 1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:2", 0,
+              "66.667 step/mm\nSteps/Umdrehung: 1600.000\nmm/Umdrehung: 24.000\n", ""},
+    AnswerRow{"--ratio 1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:2", 3, "",
+              "'1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:2' ist kein gültiges "
+              "Übersetzungsverhältnis.\n"},
+    AnswerRow{"--lead 0", 3, "", "Gleitkommadivision durch Null.\n"},
+    AnswerRow{"--lead 0 --steps 0", 3, "", "Ungültige Gleitkommaoperation.\n"},
+    AnswerRow{"--tpi 1,5", 3, "", "'1,5' ist kein gültiger Gleitkommawert.\n"},
+    AnswerRow{"--screw 2 --starts 0", 3, "", "'0' liegt nicht im gültigen Bereich von 1 bis 255.\n"},
+    AnswerRow{"--belt GT5 --precision", 3, "", "'GT5' ist kein gültiges Riemenprofil.\n"},
+    AnswerRow{"--belt MXL --teeth 256", 3, "", "'256' liegt nicht im gültigen Bereich von 0 bis 255.\n"},
+    AnswerRow{"--current 80 --calibrate 100:0", 3, "", "'100:0' ist keine gültige Kalibrierung.\n"},
+    AnswerRow{"--current 80 --calibrate 100", 3, "", "'100' ist keine gültige Kalibrierung.\n"},
+    AnswerRow{"--current 0 --precision", 3, "", "Gleitkommadivision durch Null.\n"},
+    AnswerRow{"--lead 1e400", 3, "", "Gleitkommaüberlauf.\n"},  // its mm/Umdrehung
+    AnswerRow{"--steps 70000 --lead 8", 3, "", "'70000' liegt nicht im gültigen Bereich von 0 bis 65535.\n"},
+    AnswerRow{"--micro 300x --lead x", 3, "", "'300x' ist kein gültiger Microstepping-Faktor.\n"},
+    AnswerRow{"--screw TR99", 3, "", "'TR99' ist kein gültiger Gleitkommawert.\n"}));  // no name: the window's
+
+// Bad usage: one line, exit status 2.
+INSTANTIATE_TEST_SUITE_P(Usage, CommandLine, testing::Values(
+    AnswerRow{"--steps --micro 8x", 2, "",
+              "talvero-axiscalc: option '--steps' needs a value; see talvero-axiscalc --help\n"},
+    AnswerRow{"--lead 8 --tpi 18", 2, "",
+              "talvero-axiscalc: options '--lead' and '--tpi' exclude each other; see talvero-axiscalc --help\n"},
+    AnswerRow{"--belt GT2 --belt-pitch 2", 2, "",
+              "talvero-axiscalc: options '--belt' and '--belt-pitch' exclude each other; see talvero-axiscalc --help\n"},
+    AnswerRow{"--screw 2 --belt GT2 --lead 2", 2, "",
+              "talvero-axiscalc: options '--screw' and '--belt' exclude each other; see talvero-axiscalc --help\n"},
+    AnswerRow{"--current 80 --teeth 20 --calibrate 1:1", 2, "",
+              "talvero-axiscalc: options '--current' and '--teeth' exclude each other; see talvero-axiscalc --help\n"},
+    AnswerRow{"--starts 2", 2, "",
+              "talvero-axiscalc: option '--starts' needs '--screw' or '--tpi'; see talvero-axiscalc --help\n"},
+    AnswerRow{"--screw TR8x8 --starts 2", 2, "",
+              "talvero-axiscalc: option '--starts' needs a pitch, and 'TR8x8' names a screw by its lead; "
+              "see talvero-axiscalc --help\n"},
+    AnswerRow{"--axis X", 2, "", "talvero-axiscalc: option '--axis' needs '--firmware'; see talvero-axiscalc --help\n"},
+    AnswerRow{"--firmware grbl", 2, "",
+              "talvero-axiscalc: option '--firmware' needs '--axis'; see talvero-axiscalc --help\n"},
+    AnswerRow{"--firmware smoothie --axis X", 2, "",
+              "talvero-axiscalc: unknown firmware 'smoothie' (grbl, marlin, reprap, klipper, fluidnc); "
+              "see talvero-axiscalc --help\n"},
+    AnswerRow{"--firmware grbl --axis E", 2, "",
+              "talvero-axiscalc: firmware 'grbl' has no axis 'E' (XYZABC); see talvero-axiscalc --help\n"},
+    AnswerRow{"--feed 100 --max-rate", 2, "",
+              "talvero-axiscalc: option '--max-rate' needs a value; see talvero-axiscalc --help\n"},
+    AnswerRow{"--max-rate 5", 2, "", "talvero-axiscalc: option '--max-rate' needs '--feed'; see talvero-axiscalc --help\n"},
+    AnswerRow{"--current 80", 2, "",
+              "talvero-axiscalc: option '--current' needs '--calibrate', '--precision', '--feed' or '--firmware'; "
+              "see talvero-axiscalc --help\n"},
+    AnswerRow{"--per-inch=1", 2, "", "talvero-axiscalc: option '--per-inch' takes no value; see talvero-axiscalc --help\n"},
+    AnswerRow{"-h -h", 2, "", "talvero-axiscalc: option '-h' given twice; see talvero-axiscalc --help\n"},
+    AnswerRow{"-x", 2, "", "talvero-axiscalc: unexpected argument '-x'; see talvero-axiscalc --help\n"}));
+// clang-format on
+
+TEST(CommandLine, TakesMinusHForTheHelp) {
+    const auto shortHelp = answer("-h");
+    EXPECT_EQ(shortHelp.status, 0);
+    EXPECT_EQ(shortHelp.out, answer("--help").out);
+    // The common use comes first, before the options.
+    EXPECT_LT(shortHelp.out.find("Common tasks:"), shortHelp.out.find("  --steps N"));
+}
+
+TEST(CommandLine, CalibratesThereAndBack) {
+    for (const char* current : {"80", "400", "2267.716535", "0.001", "-3"}) {
+        for (const char* move : {"100:98.5", "50:50.01", "1e3:999.999", "25.4:1"}) {
+            const std::string text(move);
+            const auto colon = text.find(':');
+            const std::string back = text.substr(colon + 1) + ":" + text.substr(0, colon);
+            const auto there = talvero::calibrate(rational(current), move);
+            ASSERT_TRUE(there.ok()) << move;
+            const auto again = talvero::calibrate(there.value(), back);
+            ASSERT_TRUE(again.ok()) << back;
+            EXPECT_TRUE(again.value() == rational(current)) << current << " " << move;
+        }
+    }
+}
+
+// --- The window's form, the manual page, the README ---------------------
+
+std::string readSource(const char* path) {
+    std::ifstream in(std::filesystem::path(TALVERO_SOURCE_DIR) / path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The text of <tag>…</tag> after the first `after` at or beyond from; "" if none.
+std::string element(const std::string& text, std::size_t from, const std::string& after, const std::string& tag,
+                    std::size_t* end = nullptr) {
+    const std::size_t at = text.find(after, from);
+    if (at == std::string::npos) return {};
+    const std::size_t open = text.find(std::string("<") + tag + ">", at);
+    const std::size_t close = text.find(std::string("</") + tag + ">", open);
+    if (open == std::string::npos || close == std::string::npos) return {};
+    if (end != nullptr) *end = close;
+    const std::size_t start = open + tag.size() + 2;
+    return text.substr(start, close - start);
+}
+
+// One widget of the form: from its start to its end (the widgets read have
+// no children).
+std::string widget(const std::string& form, const std::string& name) {
+    const std::size_t start = form.find(std::string("name=\"") + name + "\"");
+    if (start == std::string::npos) return {};
+    return form.substr(start, form.find("</widget>", start) - start);
+}
+
+std::vector<std::string> items(const std::string& box) {
+    std::vector<std::string> out;
+    for (std::size_t at = box.find("<item>"); at != std::string::npos; at = box.find("<item>", at + 1))
+        out.push_back(element(box, at, "name=\"text\"", "string"));
+    return out;
+}
+
+TEST(WindowsForm, GivesTheCommandLineItsEntriesAndStartValues) {
+    const std::string form = readSource("ui/Unit1.ui");
+    ASSERT_FALSE(form.empty()) << "ui/Unit1.ui";
+    const talvero::AxisOptions start;
+    const talvero::AxisData axis = talvero::axisFromOptions(start);
+    EXPECT_EQ(element(widget(form, "Edit1"), 0, "name=\"text\"", "string"), start.steps);
+    EXPECT_EQ(element(widget(form, "Edit2"), 0, "name=\"text\"", "string"), start.pitch);
+    EXPECT_EQ(element(widget(form, "Edit3"), 0, "name=\"text\"", "string"), start.teeth);
+    EXPECT_EQ(element(widget(form, "RadioButton1"), 0, "name=\"checked\"", "bool"),
+              start.drive == talvero::Drive::LeadScrew ? "true" : "false");
+    EXPECT_EQ(element(widget(form, "RadioButton2"), 0, "name=\"checked\"", "bool"),
+              start.drive == talvero::Drive::Belt ? "true" : "false");
+    for (const auto& [box, text, index] :
+         {std::tuple{"ComboBox1", start.micro, axis.microIndex}, std::tuple{"ComboBox3", start.belt, axis.beltIndex}}) {
+        const std::string description = widget(form, box);
+        const std::vector<std::string> entries = items(description);
+        ASSERT_FALSE(entries.empty()) << box;
+        EXPECT_EQ(element(description, 0, "name=\"currentIndex\"", "number"), std::to_string(index)) << box;
+        EXPECT_EQ(entries[static_cast<std::size_t>(index)], text) << box;
+        // Each entry, in any case, selects itself; nothing else does.
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            talvero::AxisOptions options;
+            options.micro = options.belt = entries[i];
+            for (char& c : options.micro) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            const talvero::AxisData picked = talvero::axisFromOptions(options);
+            EXPECT_EQ(std::string_view(box) == "ComboBox1" ? picked.microIndex : picked.beltIndex, static_cast<int>(i))
+                << box << " " << entries[i];
+        }
+        talvero::AxisOptions other;
+        other.micro = other.belt = "64x";
+        EXPECT_EQ(std::string_view(box) == "ComboBox1" ? talvero::axisFromOptions(other).microIndex
+                                                       : talvero::axisFromOptions(other).beltIndex,
+                  -1);
+    }
+}
+
+// An example: the command after "$ " and what it shows, standard output
+// and then standard error, as a terminal has them.
+struct Example {
+    std::string command;
+    std::string shows;
+};
+
+// What a command of an example shows: the driver's options, or a JSON line
+// piped into it.
+std::string shownBy(const std::string& command) {
+    const std::vector<std::string> parts = words(command);
+    if (!parts.empty() && parts[0] == "echo") {
+        EXPECT_EQ(parts.size(), 4u) << command;
+        EXPECT_EQ(parts.size() > 2 ? parts[2] : "", "|") << command;
+        return parts.size() > 1 ? talvero::answerLine(parts[1]) + "\n" : "";
+    }
+    EXPECT_TRUE(!parts.empty() && parts[0].ends_with("talvero-axiscalc")) << command;
+    const std::vector<std::string_view> args(parts.begin() + (parts.empty() ? 0 : 1), parts.end());
+    const talvero::EnglishMessages english;
+    const auto got = talvero::answerCommandLine(args, english, "1.0.0.0");
+    return got.out + got.err;
+}
+
+// The examples of a text whose example lines are those between the
+// markers, "$ " starting a command.
+std::vector<Example> examples(const std::vector<std::string>& lines, std::string_view open, std::string_view close) {
+    std::vector<Example> out;
+    bool inside = false;
+    for (const std::string& line : lines) {
+        if (!inside) {
+            inside = line == open;
+        } else if (line == close) {
+            inside = false;
+        } else if (line.starts_with("$ ")) {
+            out.push_back({line.substr(2), {}});
+        } else if (!out.empty()) {
+            out.back().shows += line + "\n";
+        }
+    }
+    return out;
+}
+
+std::string unescapedRoff(std::string line) {
+    std::string out;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '\\' || i + 1 == line.size()) {
+            out += line[i];
+            continue;
+        }
+        const char next = line[++i];
+        if (next == '-') {
+            out += '-';
+        } else if (next == 'e') {
+            out += '\\';
+        } else if (next == '&') {
+        } else if (next == '(' && i + 2 < line.size()) {
+            const std::string name = line.substr(i + 1, 2);
+            constexpr std::pair<std::string_view, std::string_view> kNamed[] = {
+                {"aq", "'"}, {"dq", "\""}, {"mc", "µ"}, {":a", "ä"}, {":o", "ö"}, {":u", "ü"}, {":U", "Ü"}};
+            const auto* const named = std::find_if(std::begin(kNamed), std::end(kNamed),
+                                                   [&](const auto& pair) { return pair.first == name; });
+            out += named != std::end(kNamed) ? named->second : "?";
+            i += 2;
+        } else {
+            out += '?';
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+TEST(ManualPage, ExamplesAnswerAsPrinted) {
+    std::vector<std::string> page = lines(readSource("desktop/man/talvero-axiscalc.1.in"));
+    ASSERT_FALSE(page.empty());
+    for (std::string& line : page) line = unescapedRoff(line);
+    const std::vector<Example> found = examples(page, ".EX", ".EE");
+    ASSERT_GE(found.size(), 6u);
+    for (const Example& example : found) EXPECT_EQ(shownBy(example.command), example.shows) << example.command;
+}
+
+TEST(Readme, ExamplesOfTheCommandLineAnswerAsPrinted) {
+    const std::string readme = readSource("README.md");
+    const std::size_t start = readme.find("\n## The command line\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::size_t end = readme.find("\n## ", start + 1);
+    const std::vector<Example> found = examples(lines(readme.substr(start, end - start)), "```", "```");
+    ASSERT_GE(found.size(), 6u);
+    for (const Example& example : found) EXPECT_EQ(shownBy(example.command), example.shows) << example.command;
+}
+
+// --- The help in the user's language, through the process ----------------
+
+struct ProcessRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The driver with a language environment of its own.
+ProcessRun runWith(const std::string& environment, const std::string& args) {
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    const auto dir = std::filesystem::temp_directory_path() /
+                     (std::string("cli_test_") + test->name() + "_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string command = std::string("env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG ") + environment + " '" +
+                                AXISCALC_PATH + "' " + args + " < /dev/null > '" + (dir / "out").string() + "' 2> '" +
+                                (dir / "err").string() + "'";
+    const int status = std::system(command.c_str());
+    ProcessRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir / "out"), readFile(dir / "err")};
+    std::filesystem::remove_all(dir);
+    return run;
+}
+
+// Whether a line has a word of prose: three lower-case letters or more,
+// nothing else but a final punctuation mark (not a name like
+// talvero-axiscalc, TR8x8 or --help).
+bool hasProse(const std::string& line) {
+    std::istringstream in(line);
+    for (std::string word; in >> word;) {
+        while (!word.empty() && std::string_view(",.:;)").find(word.back()) != std::string_view::npos) word.pop_back();
+        if (word.size() >= 3 && std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+            return true;
+    }
+    return false;
+}
+
+// The catalog the build makes beside the program (share/locale from bin/).
+bool germanCatalogBuilt() {
+    const auto bin = std::filesystem::path(AXISCALC_PATH).parent_path();
+    return std::filesystem::exists(bin / ".." / "share" / "locale" / "de" / "LC_MESSAGES" / "talvero-axiscalc.mo");
+}
+
+TEST(Languages, GermanForAGermanLocale) {
+    if (!germanCatalogBuilt()) GTEST_SKIP() << "no German catalog: the build found no msgfmt (package gettext)";
+    // C.UTF-8 is always there; with it gettext follows LANGUAGE.
+    const ProcessRun german = runWith("LC_ALL=C.UTF-8 LANGUAGE=de", "--help");
+    const ProcessRun english = runWith("LC_ALL=C.UTF-8", "--help");
+    EXPECT_EQ(german.code, 0);
+    EXPECT_EQ(english.out, answer("--help").out);
+    EXPECT_NE(german.out.find("Aufruf: talvero-axiscalc"), std::string::npos) << german.out;
+    EXPECT_NE(german.out.find("Vollschritte pro Umdrehung des Motors (200)"), std::string::npos);
+    // Every line of prose is translated: none of the English help's lines
+    // is left but the examples' command lines and empty ones.
+    const std::vector<std::string> germanLines = lines(german.out);
+    for (const std::string& line : lines(english.out)) {
+        if (!hasProse(line) || line.starts_with("    talvero-axiscalc ")) continue;  // an example's command
+        EXPECT_TRUE(std::find(germanLines.begin(), germanLines.end(), line) == germanLines.end()) << line;
+    }
+
+    const ProcessRun usage = runWith("LC_ALL=C.UTF-8 LANGUAGE=de", "--steps --micro 8x");
+    EXPECT_EQ(usage.code, 2);
+    EXPECT_EQ(usage.err, "talvero-axiscalc: Option »--steps« braucht einen Wert; siehe »talvero-axiscalc --help«\n");
+    // The calculation's messages and the result lines stay the window's.
+    const ProcessRun failed = runWith("LC_ALL=C.UTF-8 LANGUAGE=de", "--ratio 20:0");
+    EXPECT_EQ(failed.code, 3);
+    EXPECT_EQ(failed.err, "'20:0' ist kein gültiges Übersetzungsverhältnis.\n");
+    const ProcessRun warned = runWith("LC_ALL=C.UTF-8 LANGUAGE=de", "--current 80 --feed 30000");
+    EXPECT_EQ(warned.code, 0);
+    EXPECT_EQ(warned.out, "Steps/Sekunde: 40000.000\n");
+    EXPECT_EQ(warned.err,
+              "talvero-axiscalc: Warnung: 40000.000 Schritte pro Sekunde sind mehr als die Grenze von 30000.000 "
+              "(--max-rate)\n");
+}
+
+TEST(Languages, EnglishInTheCLocaleWhateverLanguageSays) {
+    // gettext's rule: the C locale has no translations.
+    const ProcessRun run = runWith("LC_ALL=C LANGUAGE=de", "--foo");
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "talvero-axiscalc: unknown option '--foo'; see talvero-axiscalc --help\n");
+}
+
+}  // namespace

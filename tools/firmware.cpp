@@ -1,0 +1,103 @@
+#include "firmware.h"
+
+#include <algorithm>
+#include <array>
+
+namespace talvero {
+
+namespace {
+
+struct FirmwareRule {
+    std::string_view name;
+    Firmware firmware;
+    std::string_view axes;
+};
+constexpr std::array<FirmwareRule, 5> kFirmwares{{
+    {"grbl", Firmware::Grbl, "XYZABC"},
+    {"marlin", Firmware::Marlin, "XYZE"},
+    {"reprap", Firmware::RepRap, "XYZUVWABCE"},
+    {"klipper", Firmware::Klipper, "XYZE"},
+    {"fluidnc", Firmware::FluidNC, "XYZABC"},
+}};
+
+const FirmwareRule& ruleOf(Firmware firmware) {
+    return *std::find_if(kFirmwares.begin(), kFirmwares.end(),
+                         [firmware](const FirmwareRule& rule) { return rule.firmware == firmware; });
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+std::optional<Firmware> firmwareNamed(std::string_view name) {
+    for (const auto& rule : kFirmwares) {
+        if (name.size() == rule.name.size() &&
+            std::equal(name.begin(), name.end(), rule.name.begin(), [](char a, char b) { return lowerAscii(a) == b; }))
+            return rule.firmware;
+    }
+    return std::nullopt;
+}
+
+std::string_view firmwareNames() { return "grbl, marlin, reprap, klipper, fluidnc"; }
+
+std::string_view firmwareName(Firmware firmware) { return ruleOf(firmware).name; }
+
+std::string_view firmwareAxes(Firmware firmware) { return ruleOf(firmware).axes; }
+
+std::string firmwareLines(Firmware firmware, const FirmwareValues& values) {
+    const char lowerAxis = lowerAscii(values.axis);
+    std::string lines;
+    switch (firmware) {
+        case Firmware::Grbl:
+            lines += '$';
+            lines += std::to_string(100 + firmwareAxes(firmware).find(values.axis));
+            lines += '=';
+            lines += values.stepsPerMm;
+            lines += '\n';
+            break;
+        case Firmware::Marlin:
+        case Firmware::RepRap:
+            lines += "M92 ";
+            lines += values.axis;
+            lines += values.stepsPerMm;
+            lines += '\n';
+            if (firmware == Firmware::Marlin) lines += "M500\n";  // kept over a restart
+            break;
+        case Firmware::Klipper:
+            if (values.axis == 'E') {
+                lines += "[extruder]\n";
+            } else {
+                lines += "[stepper_";
+                lines += lowerAxis;
+                lines += "]\n";
+            }
+            lines += "rotation_distance: ";
+            lines += values.rotationDistance;
+            lines += "\nmicrosteps: ";
+            lines += std::to_string(values.microstepping);
+            lines += "\nfull_steps_per_rotation: ";
+            lines += std::to_string(values.fullSteps);
+            lines += '\n';
+            if (!values.gears.empty()) {
+                lines += "gear_ratio: ";
+                for (std::size_t i = 0; i < values.gears.size(); ++i) {
+                    if (i > 0) lines += ", ";
+                    lines += values.gears[i].drivenSide;
+                    lines += ':';
+                    lines += values.gears[i].motorSide;
+                }
+                lines += '\n';
+            }
+            break;
+        case Firmware::FluidNC:
+            lines += "axes:\n  ";
+            lines += lowerAxis;
+            lines += ":\n    steps_per_mm: ";
+            lines += values.stepsPerMm;
+            lines += '\n';
+            break;
+    }
+    return lines;
+}
+
+}  // namespace talvero
