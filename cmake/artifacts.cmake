@@ -17,7 +17,7 @@ function(talvero_source_date_epoch var source_dir)
   execute_process(COMMAND git -C ${source_dir} log -1 --format=%ct OUTPUT_VARIABLE epoch
                   OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE failed)
   if(failed OR NOT epoch)
-    talvero_changelog_epoch(epoch ${source_dir}/desktop/changelog.in)
+    talvero_changelog_epoch(epoch ${source_dir}/packaging/changelog.in)
   endif()
   set(${var} "${epoch}" PARENT_SCOPE)
 endfunction()

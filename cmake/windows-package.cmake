@@ -64,6 +64,6 @@ execute_process(COMMAND zip -q -r -X ${OUT}/${PACKAGE}.zip ${PACKAGE} WORKING_DI
 execute_process(COMMAND strip-nondeterminism --type zip --timestamp ${epoch} ${OUT}/${PACKAGE}.zip
                 COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND makensis -V2 -DVERSION=${VERSION} -DFILES=${OUT}/installer-files.nsh
-                        -DOUTFILE=${OUT}/${PACKAGE}-setup.exe -DICON=${CMAKE_CURRENT_LIST_DIR}/../desktop/windows/talvero.ico
+                        -DOUTFILE=${OUT}/${PACKAGE}-setup.exe -DICON=${CMAKE_CURRENT_LIST_DIR}/../packaging/windows/talvero.ico
                         ${NSI} COMMAND_ERROR_IS_FATAL ANY)
 talvero_sha256sums(${OUT} ${OUT}/${PACKAGE}.zip ${OUT}/${PACKAGE}-setup.exe)

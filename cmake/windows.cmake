@@ -4,7 +4,7 @@
 # Windows prefix in CMAKE_PREFIX_PATH (cmake/build-qt-windows.sh prints it).
 
 list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
-set(TALVERO_WIN_DIR ${CMAKE_SOURCE_DIR}/desktop/windows)
+set(TALVERO_WIN_DIR ${CMAKE_SOURCE_DIR}/packaging/windows)
 set(TALVERO_PACKAGE talvero-${PROJECT_VERSION}-win64)
 # The packaging step, the zip and the installer from the build tree {build}
 # into {out} (windows-program.cmake; the reproducibility test runs it too).

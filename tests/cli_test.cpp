@@ -613,7 +613,7 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 TEST(ManualPage, ExamplesAnswerAsPrinted) {
-    std::vector<std::string> page = lines(readSource("desktop/man/talvero-axiscalc.1.in"));
+    std::vector<std::string> page = lines(readSource("packaging/man/talvero-axiscalc.1.in"));
     ASSERT_FALSE(page.empty());
     for (std::string& line : page) line = unescapedRoff(line);
     const std::vector<Example> found = examples(page, ".EX", ".EE");

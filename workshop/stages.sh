@@ -121,7 +121,7 @@ lint() {
     cmake --build build -j 2 --target first_frame
     git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
     # clang-tidy counts the warnings it hid in system headers; only findings matter.
-    git ls-files 'calc/*.cpp' 'ui/*.cpp' 'tools/*.cpp' 'tests/*.cpp' 'bench/*.cpp' 'Talvero.cpp' |
+    git ls-files 'calc/*.cpp' 'ui/*.cpp' 'axiscalc/*.cpp' 'tests/*.cpp' 'bench/*.cpp' 'Talvero.cpp' |
         xargs -P 2 -n 4 clang-tidy -p build --quiet 2>&1 | { grep -v 'warnings generated\.$' || true; }
     git ls-files 'fuzz/*.cpp' | xargs clang-tidy -p build-fuzz --quiet 2>&1 | { grep -v 'warnings generated\.$' || true; }
     echo "lint: clang-format and clang-tidy clean"

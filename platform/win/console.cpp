@@ -1,4 +1,4 @@
-// The driver's system on Windows (tools/platform.h): standard input and
+// The driver's system on Windows (axiscalc/platform.h): standard input and
 // output as bytes (binary_stdio.cpp sets their mode), text for a person
 // written to a console in the console's own characters, and the command
 // line as typed.

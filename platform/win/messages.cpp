@@ -1,6 +1,6 @@
-// The driver's messages on Windows (tools/platform.h). Windows has no
-// gettext: the catalogs msgfmt makes from tools/po/ are resources of the
-// program (CATALOG_DE, tools/CMakeLists.txt), looked up here as gettext
+// The driver's messages on Windows (axiscalc/platform.h). Windows has no
+// gettext: the catalogs msgfmt makes from axiscalc/po/ are resources of the
+// program (CATALOG_DE, axiscalc/CMakeLists.txt), looked up here as gettext
 // looks them up, in the language chosen as gettext chooses it.
 
 #include <algorithm>

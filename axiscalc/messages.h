@@ -1,7 +1,7 @@
 #pragma once
 // What the driver says to a person in its own words (usage, help, bad
 // usage, warnings), in the user's language. The texts are English and
-// serve as gettext message ids; tools/po/ holds their translations. The
+// serve as gettext message ids; axiscalc/po/ holds their translations. The
 // result lines and the calculation's messages are the window's and are
 // never translated.
 
