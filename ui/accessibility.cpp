@@ -393,8 +393,9 @@ QAccessibleInterface* describe(const QString& className, QObject* object) {
     if (auto* box = qobject_cast<QComboBox*>(widget); box && box->isEditable() && className == own)
         return new SelectorAccessible(box);
     QWidget* parent = widget->parentWidget();
-    auto* owner = parent ? qobject_cast<QComboBox*>(parent) : nullptr;
-    if (className == QLatin1String("QLineEdit") && owner && owner->isEditable() && owner->lineEdit() == widget)
+    // A combo box's line edit is described as it is made, before the combo
+    // box calls it its own.
+    if (className == QLatin1String("QLineEdit") && parent && qobject_cast<QComboBox*>(parent))
         return new SelectorTextAccessible(static_cast<QLineEdit*>(widget));
     if (className == QLatin1String("QListView")) {
         // The list opens in a window of its own; the selector knows it.
