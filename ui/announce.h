@@ -8,7 +8,6 @@
 // (announce_event.cpp); before it, a notification that Orca presents, and
 // keeps in its list of notifications, stands in (announce_notice.cpp).
 
-class QAccessibleEvent;
 class QString;
 class QWidget;
 
@@ -17,9 +16,5 @@ namespace talvero {
 // Says text politely, after whatever the screen reader is saying, on behalf
 // of window.
 void announce(QWidget& window, const QString& text);
-
-// The text that event announces, when announce() raised it; empty for
-// every other event. What the window test listens for.
-QString announcedBy(const QAccessibleEvent& event);
 
 }  // namespace talvero

@@ -14,9 +14,4 @@ void announce(QWidget& window, const QString& text) {
     QAccessible::updateAccessibility(&event);
 }
 
-QString announcedBy(const QAccessibleEvent& event) {
-    if (event.type() != QAccessible::Announcement) return {};
-    return static_cast<const QAccessibleAnnouncementEvent&>(event).message();
-}
-
 }  // namespace talvero

@@ -1,9 +1,9 @@
-// Before Qt 6.8, which has no announcement event: a notification inside the
-// window, shown anew with each text. A notification appearing is what a
-// desktop's notifications are to a screen reader, which presents it at
-// once without moving the focus (Orca speaks it and keeps it among the
-// notifications it lists). It has no size, so it is never drawn, takes no
-// click and no focus.
+// Before Qt 6.8, which has no announcement event: a notification of the
+// window's own, which appears anew with each text. A notification appearing
+// is what a desktop's notifications are to a screen reader, which presents
+// it at once without moving the focus (Orca speaks it and keeps it among
+// the notifications it lists). It exists for assistive technology only: the
+// widget behind it is never shown, so nothing is drawn, clicked or focused.
 
 #include <QAccessibleWidget>
 #include <QWidget>
@@ -18,20 +18,28 @@ class Notice : public QWidget {
 public:
     explicit Notice(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("Notice"));
-        setGeometry(0, 0, 0, 0);
         setFocusPolicy(Qt::NoFocus);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
+        hide();
     }
     QString text;
+    bool appeared = false;
 };
 
 class NoticeAccessible : public QAccessibleWidget {
 public:
     explicit NoticeAccessible(Notice* notice) : QAccessibleWidget(notice, QAccessible::Notification) {}
     [[nodiscard]] QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return static_cast<Notice*>(widget())->text;
+        if (t == QAccessible::Name) return notice()->text;
         return {};
     }
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State s;
+        s.invisible = !notice()->appeared;
+        return s;
+    }
+
+private:
+    [[nodiscard]] Notice* notice() const { return static_cast<Notice*>(widget()); }
 };
 
 QAccessibleInterface* noticeAccessible(const QString& /*className*/, QObject* object) {
@@ -52,15 +60,15 @@ Notice* noticeOf(QWidget& window) {
 
 void announce(QWidget& window, const QString& text) {
     Notice* notice = noticeOf(window);
-    notice->hide();
+    if (notice->appeared) {
+        notice->appeared = false;
+        QAccessibleEvent gone(notice, QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&gone);
+    }
     notice->text = text;
-    notice->show();
-}
-
-QString announcedBy(const QAccessibleEvent& event) {
-    if (event.type() != QAccessible::ObjectShow) return {};
-    if (const auto* notice = dynamic_cast<const Notice*>(event.object())) return notice->text;
-    return {};
+    notice->appeared = true;
+    QAccessibleEvent appears(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&appears);
 }
 
 }  // namespace talvero
