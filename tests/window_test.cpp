@@ -1,7 +1,9 @@
 // The window: start-up state, the rules of each control kind, the keyboard,
 // the presets and the thread selector, and the error box.
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -39,6 +41,18 @@ using talvero::RadioButton;
 using talvero::ResultBox;
 using talvero::Selector;
 using talvero::TForm1;
+
+// The contrast ratio of two colours, from their relative luminances (as
+// accessibility guidelines define it): 1 for equal colours, 21 for black on
+// white.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -407,6 +421,97 @@ private slots:
         QCOMPARE(box->accessibleDescription(), QStringLiteral("2,5"));
         QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(box->viewport()->width() - 2, 5));
         QCOMPARE(box->textCursor().position(), 3);
+    }
+
+    // Every control's outline, mark and text stands out from what it is
+    // drawn on by at least 3:1 (the contrast ratio of relative
+    // luminances), measured on the drawn window, in a dark palette and in a
+    // high-contrast one. The light palette keeps the designed drawing.
+    void outlinesStandOutInEveryPalette_data() {
+        QTest::addColumn<QPalette>("palette");
+        QPalette dark;
+        for (const auto& [role, color] : std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{
+                 {QPalette::Window, QColor(53, 53, 53)},
+                 {QPalette::WindowText, Qt::white},
+                 {QPalette::Base, QColor(42, 42, 42)},
+                 {QPalette::AlternateBase, QColor(66, 66, 66)},
+                 {QPalette::Text, Qt::white},
+                 {QPalette::Button, QColor(53, 53, 53)},
+                 {QPalette::ButtonText, Qt::white},
+                 {QPalette::Highlight, QColor(42, 130, 218)},
+                 {QPalette::HighlightedText, Qt::white}})
+            dark.setColor(role, color);
+        QPalette highContrast;
+        for (const auto& [role, color] :
+             std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{{QPalette::Window, Qt::black},
+                                                                           {QPalette::WindowText, Qt::white},
+                                                                           {QPalette::Base, Qt::black},
+                                                                           {QPalette::AlternateBase, Qt::black},
+                                                                           {QPalette::Text, Qt::white},
+                                                                           {QPalette::Button, Qt::black},
+                                                                           {QPalette::ButtonText, Qt::white},
+                                                                           {QPalette::Highlight, QColor(26, 235, 255)},
+                                                                           {QPalette::HighlightedText, Qt::black}})
+            highContrast.setColor(role, color);
+        QTest::newRow("dark") << dark;
+        QTest::newRow("high contrast") << highContrast;
+    }
+    void outlinesStandOutInEveryPalette() {
+        QFETCH(QPalette, palette);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(palette);
+        QCoreApplication::sendPostedEvents();  // the palette reaches every widget
+        const QImage shown = form->grab().toImage();
+        QApplication::setPalette(before);
+        QCoreApplication::sendPostedEvents();
+        const QColor window = palette.color(QPalette::Window);
+        // The strongest contrast against the window's colour among the
+        // pixels of a rectangle of the window.
+        const auto strongest = [&](const QRect& where) {
+            double best = 1;
+            for (int y = where.top(); y <= where.bottom(); ++y)
+                for (int x = where.left(); x <= where.right(); ++x)
+                    best = std::max(best, contrast(shown.pixelColor(x, y), window));
+            return best;
+        };
+        const auto inForm = [this](const QWidget* w, const QRect& r) {
+            return QRect(w->mapTo(form, r.topLeft()), r.size());
+        };
+        struct Part {
+            const char* what;
+            QRect where;
+        };
+        QList<Part> parts;
+        for (const char* frame : {"GroupBox1", "RadioGroup1", "GroupBox2", "GroupBox3"}) {
+            auto* box = control<QGroupBox>(frame);
+            // the frame's left line, half-way down
+            parts.append({frame, inForm(box, QRect(0, box->height() / 2, 2, 1))});
+        }
+        RadioButton* screw = radio("RadioButton1");  // unchecked: its circle alone
+        QStyleOptionButton option;
+        option.initFrom(screw);
+        parts.append({"unchecked radio circle",
+                      inForm(screw, screw->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, screw))});
+        for (const char* name : {"Edit1", "ComboBox1", "Button1", "Memo1"}) {
+            auto* w = form->findChild<QWidget*>(QString::fromLatin1(name));
+            parts.append({name, inForm(w, QRect(w->width() / 2, 0, 1, 2))});  // the top edge's middle
+        }
+        parts.append({"a label's text", inForm(control<QLabel>("Label2"), control<QLabel>("Label2")->rect())});
+        QStringList faint;
+        for (const Part& part : parts) {
+            const double ratio = strongest(part.where);
+            if (ratio < 3) faint << QStringLiteral("%1 %2:1").arg(QLatin1String(part.what)).arg(ratio, 0, 'f', 2);
+        }
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
+    }
+
+    // The light palette is drawn as designed: a frame's line is the
+    // window colour darkened (what the screenshots show).
+    void lightPaletteKeepsTheDesignedLines() {
+        const QImage shown = form->grab().toImage();
+        auto* frame = control<QGroupBox>("GroupBox1");
+        const QPoint onLeftLine = frame->mapTo(form, QPoint(0, frame->height() / 2));
+        QCOMPARE(shown.pixel(onLeftLine), frame->palette().color(QPalette::Window).darker(140).rgb());
     }
 
     // The context menus come from Qt, in German.
