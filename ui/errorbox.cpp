@@ -19,6 +19,7 @@
 #include <QStyle>
 
 #include "axis.h"
+#include "designedstyle.h"
 
 namespace talvero {
 
@@ -228,6 +229,7 @@ ErrorBox::ErrorBox(const QString& text, const QString& title, QWidget* owner)
     layout->addWidget(buttons, 1, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setStyle(designedStyle());  // its outline stands out in a dark palette too
     ok->setDefault(true);
     ok->setFocus();
     fitIntoScreen();
