@@ -47,10 +47,7 @@ void whileConnecting(QtMsgType type, const QMessageLogContext& context, const QS
         return;
     }
     // Qt has given up; its advice to reinstall is no help.
-    std::fputs(
-        "Talvero braucht eine Desktop-Sitzung (X11 oder Wayland), fand aber keine: "
-        "Das Programm lässt sich nur in einer grafischen Sitzung starten.\n",
-        stderr);
+    std::fputs("Talvero braucht eine Desktop-Sitzung (X11 oder Wayland) und hat hier keine gefunden.\n", stderr);
     for (const QString& said : std::as_const(qtSaid)) std::fprintf(stderr, "  Qt: %s\n", qPrintable(said));
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
