@@ -105,6 +105,7 @@ class SelectorTextAccessible : public QAccessibleWidget, public LineEditText {
 public:
     explicit SelectorTextAccessible(QLineEdit* edit)
         : QAccessibleWidget(edit, QAccessible::EditableText), LineEditText(edit) {}
+    using LineEditText::text;
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -224,6 +225,7 @@ class SelectorAccessible : public QAccessibleWidget, public LineEditText {
 public:
     explicit SelectorAccessible(QComboBox* box)
         : QAccessibleWidget(box, QAccessible::ComboBox), LineEditText(box->lineEdit()) {}
+    using LineEditText::text;
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);

@@ -3,18 +3,18 @@
 // results a calculation wrote into the boxes, which the user pressing
 // "Rechnen" or a preset does not see.
 //
-// How depends on the Qt the program is built with, chosen in
-// CMakeLists.txt: Qt 6.8 and later send an announcement
-// (announce_event.cpp); before it, a notification that Orca presents, and
-// keeps in its list of notifications, stands in (announce_notice.cpp).
+// The window's own notification appears with the text, as a desktop's
+// notifications do: Orca presents it at once and keeps it among the
+// notifications it lists (Orca+N reads them again), on every Qt the program
+// builds with. (Qt 6.8's announcement event would say the text too, but
+// only there, and it leaves nothing to read again.)
 
 class QString;
 class QWidget;
 
 namespace talvero {
 
-// Says text politely, after whatever the screen reader is saying, on behalf
-// of window.
+// Says text on behalf of window, the focus staying where it is.
 void announce(QWidget& window, const QString& text);
 
 }  // namespace talvero
