@@ -14,7 +14,10 @@ the title" command.
 
 Orca refuses to start beside another Orca of the same user and its own
 --replace ends every Orca on the machine, so it runs in a PID namespace of
-its own (unshare), where it sees no other; the namespace ends with it.
+its own (unshare; a user namespace too where the user may not make one
+alone), where it sees no other; the namespace ends with it. Where no
+namespace can be made, it runs as it is, unless another Orca of the user
+runs: then the test is skipped.
 
 Checks wait for the speech they expect (bounded waits, no fixed pauses)
 and check what matters, not Orca's wording of roles, which changes between
@@ -48,9 +51,28 @@ def german(whole, decimals):
     return whole + r"\s*,\s*" + decimals
 
 
+def namespace_prefix():
+    """The unshare command line that gives a process a PID namespace of its
+    own here, or None."""
+    for extra in ([], ["--user", "--map-root-user"]):
+        cmd = ["unshare", *extra, "--pid", "--fork", "--mount-proc", "--kill-child", "--"]
+        try:
+            if subprocess.run(cmd + ["true"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=30).returncode == 0:
+                return cmd
+        except (OSError, subprocess.TimeoutExpired):
+            pass
+    return None
+
+
+def other_orcas():
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], stdout=subprocess.PIPE, text=True)
+    return found.stdout.split()
+
+
 def missing_tools():
     missing = [tool for tool in ("orca", "speech-dispatcher", "Xvfb", "openbox", "xdotool", "xprop",
-                                 "dbus-daemon", "unshare") if not shutil.which(tool)]
+                                 "dbus-daemon", "unshare", "pgrep") if not shutil.which(tool)]
     if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
         missing.append("at-spi-bus-launcher")
     if not glob.glob("/usr/lib/speech-dispatcher-modules/sd_generic"):
@@ -107,7 +129,8 @@ class Speech:
 class Voices:
     """speech-dispatcher and Orca, each in a PID namespace of its own."""
 
-    def __init__(self, session, scratch):
+    def __init__(self, session, scratch, prefix):
+        self.prefix = prefix  # the PID namespace's unshare, or []
         self.session = session
         self.scratch = scratch
         self.procs = []
@@ -125,8 +148,8 @@ class Voices:
 
     def _namespaced(self, cmd, log):
         with open(os.path.join(self.scratch, log), "wb") as out:
-            proc = subprocess.Popen(["unshare", "--pid", "--fork", "--mount-proc", "--kill-child", "--", *cmd],
-                                    env=self.env, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
+            proc = subprocess.Popen([*self.prefix, *cmd], env=self.env, stdin=subprocess.DEVNULL, stdout=out,
+                                    stderr=subprocess.STDOUT)
         self.procs.append(proc)
         return proc
 
@@ -311,11 +334,17 @@ def main(program):
     if missing:
         print("skipped: missing " + ", ".join(missing))
         return SKIPPED
+    prefix = namespace_prefix()
+    if prefix is None:
+        if other_orcas():
+            print("skipped: another Orca of this user runs, and no PID namespace can be made to start one beside it")
+            return SKIPPED
+        prefix = []
     from session import Session
     scratch = tempfile.mkdtemp(prefix="talvero-orca-")
     try:
         with Session(program, window_manager=True) as session:
-            voices = Voices(session, scratch)
+            voices = Voices(session, scratch, prefix)
             try:
                 voices.start()
                 listen(Listener(session, voices), session)
