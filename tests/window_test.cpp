@@ -1,7 +1,9 @@
 // The window: start-up state, the rules of each control kind, the keyboard,
 // the presets and the thread selector, and the error box.
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -24,6 +26,7 @@
 #include <QtTest>
 
 #include "Unit1.h"
+#include "accessibility.h"
 #include "controls.h"
 #include "errorbox.h"
 #include "formfont.h"
@@ -38,6 +41,18 @@ using talvero::RadioButton;
 using talvero::ResultBox;
 using talvero::Selector;
 using talvero::TForm1;
+
+// The contrast ratio of two colours, from their relative luminances (as
+// accessibility guidelines define it): 1 for equal colours, 21 for black on
+// white.
+double contrast(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -122,7 +137,6 @@ private slots:
         QCOMPARE(QFontMetrics(form->font()).height(), 13);  // the designed line height
     }
 
-    // Without Tahoma the layout follows the line height of the font used.
     // The driver's command line starts from the window's values and knows
     // the selectors' entries.
     void commandLineStartsFromTheWindowsValues() {
@@ -147,26 +161,34 @@ private slots:
         }
     }
 
+    // Without Tahoma the layout follows the line height of the font used:
+    // DejaVu Sans at 22 px has lines of 25 px, so every edge is multiplied
+    // by 25/13 and rounded to the nearest pixel, halves away from zero
+    // (357 gives 686.54, so 687; 97 gives 186.54, so 187), worked out by
+    // hand.
     void otherFontRescalesTheLayout() {
         QFont big(QStringLiteral("DejaVu Sans"));
         big.setPixelSize(22);
-        const int height = QFontMetrics(big).height();
-        QVERIFY(height != 13);
-        const auto scaled = [height](int v) { return static_cast<int>(std::lround(v * height / 13.0)); };
+        QCOMPARE(QFontMetrics(big).height(), 25);
         layOutForFont(*form, big, false);
-        QCOMPARE(form->size(), QSize(scaled(450), scaled(284)));
-        QCOMPARE(control<QGroupBox>("GroupBox1")->geometry(), QRect(scaled(4), scaled(4), scaled(357), scaled(165)));
-        QCOMPARE(button("Button3")->geometry(), QRect(scaled(367), scaled(115), scaled(75), scaled(25)));
+        QCOMPARE(form->size(), QSize(865, 546));
+        QCOMPARE(control<QGroupBox>("GroupBox1")->geometry(), QRect(8, 8, 687, 317));
+        QCOMPARE(button("Button3")->geometry(), QRect(706, 221, 144, 48));
         auto* pitch = edit("Edit2");
-        QCOMPARE(pitch->pos(), QPoint(scaled(160), scaled(97)));
-        QCOMPARE(pitch->width(), scaled(49));
+        QCOMPARE(pitch->pos(), QPoint(308, 187));
+        QCOMPARE(pitch->width(), 94);
         QCOMPARE(pitch->height(), pitch->sizeHint().height());  // edits take their height from the font
         for (QLabel* label : form->findChildren<QLabel*>())
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
     }
 
+    // The designed family keeps the designed layout whatever its line
+    // height: its metrics are those the layout was made with (in a Tahoma
+    // twice the size nothing moves; a faulty family check would double it).
     void designedFamilyKeepsTheLayout() {
         QFont tahoma = form->font();
+        tahoma.setPixelSize(22);
+        QVERIFY(QFontMetrics(tahoma).height() != 13);
         layOutForFont(*form, tahoma, true);
         QCOMPARE(form->size(), QSize(450, 284));
         QCOMPARE(edit("Edit3")->geometry(), QRect(248, 124, 49, 21));
@@ -229,11 +251,14 @@ private slots:
         QTest::newRow("axis frame") << "GroupBox1" << int(QAccessible::Grouping) << "Achsendaten" << "";
         QTest::newRow("lead screw") << "RadioButton1" << int(QAccessible::RadioButton) << "Gewinde" << "";
         QTest::newRow("pitch") << "Edit2" << int(QAccessible::EditableText) << "Steigung" << "1.25";
+        QTest::newRow("teeth") << "Edit3" << int(QAccessible::EditableText) << "Zähne am Pully" << "16";
+        QTest::newRow("window") << "Form1" << int(QAccessible::Window) << "Talvero" << "";
         // clang-format on
     }
     void accessibleNamesRolesAndValues() {
         QFETCH(QString, control);
-        QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(form->findChild<QWidget*>(control));
+        QObject* target = control == QLatin1String("Form1") ? form : form->findChild<QWidget*>(control);
+        QAccessibleInterface* announced = QAccessible::queryAccessibleInterface(target);
         QVERIFY(announced);
         QTEST(int(announced->role()), "role");
         QTEST(announced->text(QAccessible::Name), "name");
@@ -248,6 +273,245 @@ private slots:
         QCOMPARE(announced->text(QAccessible::Value), QStringLiteral("GT2"));
         QCOMPARE(announced->text(QAccessible::Name), QStringLiteral("Art"));
         QCOMPARE(announced->focusChild()->object(), box->lineEdit());
+    }
+
+    // The teeth field lies between "Pully" and "Zähne"; neither label alone
+    // names it for a screen reader, its own name for both does. Only the
+    // frame it lies in (its parent, which a screen reader skips) labels it.
+    void teethFieldIsNamedForBothLabels() {
+        QAccessibleInterface* teeth = QAccessible::queryAccessibleInterface(edit("Edit3"));
+        for (const auto& [label, relation] : teeth->relations(QAccessible::Label))
+            QCOMPARE(label->object(), static_cast<QObject*>(control<QGroupBox>("GroupBox1")));
+        QCOMPARE(teeth->text(QAccessible::Name), QStringLiteral("Zähne am Pully"));
+    }
+
+    // The radio buttons belong to the frame "Antriebsart" drawn around them,
+    // not to "Achsendaten", their parent: for a screen reader they are its
+    // children and it is their label.
+    void radioButtonsBelongToTheirDrawnFrame_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Gewinde") << "RadioButton1";
+        QTest::newRow("Zahnriemen") << "RadioButton2";
+    }
+    void radioButtonsBelongToTheirDrawnFrame() {
+        QFETCH(QString, name);
+        QAccessibleInterface* radioButton = QAccessible::queryAccessibleInterface(radio(qPrintable(name)));
+        QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(control<QGroupBox>("RadioGroup1"));
+        QCOMPARE(radioButton->parent(), frame);
+        QVERIFY(frame->indexOfChild(radioButton) >= 0);
+        QCOMPARE(frame->child(frame->indexOfChild(radioButton)), radioButton);
+        QAccessibleInterface* axis = QAccessible::queryAccessibleInterface(control<QGroupBox>("GroupBox1"));
+        QCOMPARE(axis->indexOfChild(radioButton), -1);
+        const auto labels = radioButton->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.first().first, frame);
+        QVERIFY(radioButton->state().checkable);
+        QCOMPARE(bool(radioButton->state().checked), radio(qPrintable(name))->isChecked());
+    }
+
+    // Exactly one object reports the keyboard focus: the focused control,
+    // not a part of it Qt counts as focused along with it.
+    void oneObjectReportsTheFocus_data() {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("selector") << "ComboBox1";
+        QTest::newRow("result box") << "Memo1";
+        QTest::newRow("edit field") << "Edit2";
+        QTest::newRow("radio button") << "RadioButton2";
+        QTest::newRow("open list") << "list";
+    }
+    void oneObjectReportsTheFocus() {
+        QFETCH(QString, control);
+        Selector* micro = selector("ComboBox1");
+        QAccessibleInterface* expected = nullptr;
+        if (control == QLatin1String("list")) {
+            micro->setFocus();
+            micro->showPopup();
+            QVERIFY(QTest::qWaitFor([micro] { return micro->view()->hasFocus(); }));
+            expected = QAccessible::queryAccessibleInterface(micro->view())->child(micro->currentIndex());
+        } else {
+            form->findChild<QWidget*>(control)->setFocus(Qt::TabFocusReason);
+            expected = QAccessible::queryAccessibleInterface(form->findChild<QWidget*>(control));
+        }
+        QList<QAccessibleInterface*> focusedOnes;
+        QList<QAccessibleInterface*> pending{QAccessible::queryAccessibleInterface(form),
+                                             QAccessible::queryAccessibleInterface(micro->view())};
+        while (!pending.isEmpty()) {
+            QAccessibleInterface* at = pending.takeFirst();
+            if (!at || focusedOnes.contains(at)) continue;
+            if (at->state().focused) focusedOnes << at;
+            for (int i = 0; i < at->childCount(); ++i) pending << at->child(i);
+        }
+        micro->hidePopup();
+        QCOMPARE(focusedOnes, QList<QAccessibleInterface*>{expected});
+    }
+
+    // For speech the result lines' numbers take the German decimal comma;
+    // a power of ten is said in words.
+    void spokenGermanReadsNumbersRight_data() {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("spoken");
+        // clang-format off
+        QTest::newRow("GRBL line") << "33.333 step/mm\n" << "33,333 step/mm";
+        QTest::newRow("EstlCAM lines") << "Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n"
+                                       << "Steps/Umdrehung: 1600,000. mm/Umdrehung: 48,000";
+        QTest::newRow("negative, below one") << "-1280.000 step/mm\nmm/Umdrehung: 0.250\n"
+                                             << "-1280,000 step/mm. mm/Umdrehung: 0,250";
+        QTest::newRow("power of ten") << "1.6E010 step/mm\n" << "1,6 mal 10 hoch 10 step/mm";
+        QTest::newRow("power of ten, no decimals") << "mm/Umdrehung: 1E100\n" << "mm/Umdrehung: 1 mal 10 hoch 100";
+        QTest::newRow("no number") << "abc. def\n\nxyz" << "abc. def. xyz";
+        QTest::newRow("empty") << "" << "";
+        // clang-format on
+    }
+    void spokenGermanReadsNumbersRight() {
+        QFETCH(QString, shown);
+        QTEST(talvero::spokenGerman(shown), "spoken");
+    }
+
+    // After a calculation each result box describes its lines in that
+    // form, the text staying as shown, and the caret stands at the start so
+    // that Tab into the box reads the first line first. (That the results
+    // are announced as well, the focus staying on the button, is heard in
+    // the Orca test: Qt delivers accessibility events only to a platform's
+    // accessibility, which the test platform has none of.) A failure leaves
+    // the boxes described as they are.
+    void resultsAreDescribedForSpeech_data() {
+        QTest::addColumn<QString>("target");  // the button pressed
+        QTest::addColumn<QString>("pitch");
+        QTest::addColumn<QString>("grbl");
+        QTest::addColumn<QString>("estlcam");
+        QTest::newRow("Rechnen") << "Button1"
+                                 << "1.25"
+                                 << "33,333 step/mm"
+                                 << "Steps/Umdrehung: 1600,000. mm/Umdrehung: 48,000";
+        QTest::newRow("ShapeOko Z") << "Button3"
+                                    << "1.25"
+                                    << "320,000 step/mm"
+                                    << "Steps/Umdrehung: 400,000. mm/Umdrehung: 1,250";
+        QTest::newRow("failure") << "Button1"
+                                 << "1,25"
+                                 << ""
+                                 << "";
+    }
+    void resultsAreDescribedForSpeech() {
+        QFETCH(QString, target);
+        QFETCH(QString, pitch);
+        edit("Edit2")->setText(pitch);
+        button(qPrintable(target))->setFocus(Qt::TabFocusReason);
+        runAndCloseErrorBoxes([] { press(Qt::Key_Return); });
+        QTEST(memo("Memo1")->accessibleDescription(), "grbl");
+        QTEST(memo("Memo2")->accessibleDescription(), "estlcam");
+        for (const char* name : {"Memo1", "Memo2"}) {
+            QCOMPARE(memo(name)->textCursor().position(), 0);
+            QCOMPARE(memo(name)->toPlainText().contains(u','), false);  // the text keeps its decimal points
+        }
+        QAccessibleInterface* grbl = QAccessible::queryAccessibleInterface(memo("Memo1"));
+        QTEST(grbl->text(QAccessible::Description), "grbl");
+    }
+
+    // What the user types into a result box is described once the box has
+    // the focus again (a description changing under the focus would be read
+    // at every keystroke); a click places the caret.
+    void typedResultsAreDescribedAtTheNextFocus() {
+        auto* box = memo("Memo1");
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(box, QStringLiteral("2.5"));
+        QCOMPARE(box->accessibleDescription(), QString());
+        edit("Edit1")->setFocus(Qt::TabFocusReason);
+        box->setFocus(Qt::TabFocusReason);
+        QCOMPARE(box->accessibleDescription(), QStringLiteral("2,5"));
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(box->viewport()->width() - 2, 5));
+        QCOMPARE(box->textCursor().position(), 3);
+    }
+
+    // Every control's outline, mark and text stands out from what it is
+    // drawn on by at least 3:1 (the contrast ratio of relative
+    // luminances), measured on the drawn window, in a dark palette and in a
+    // high-contrast one. The light palette keeps the designed drawing.
+    void outlinesStandOutInEveryPalette_data() {
+        QTest::addColumn<QPalette>("palette");
+        QPalette dark;
+        for (const auto& [role, color] : std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{
+                 {QPalette::Window, QColor(53, 53, 53)},
+                 {QPalette::WindowText, Qt::white},
+                 {QPalette::Base, QColor(42, 42, 42)},
+                 {QPalette::AlternateBase, QColor(66, 66, 66)},
+                 {QPalette::Text, Qt::white},
+                 {QPalette::Button, QColor(53, 53, 53)},
+                 {QPalette::ButtonText, Qt::white},
+                 {QPalette::Highlight, QColor(42, 130, 218)},
+                 {QPalette::HighlightedText, Qt::white}})
+            dark.setColor(role, color);
+        QPalette highContrast;
+        for (const auto& [role, color] :
+             std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{{QPalette::Window, Qt::black},
+                                                                           {QPalette::WindowText, Qt::white},
+                                                                           {QPalette::Base, Qt::black},
+                                                                           {QPalette::AlternateBase, Qt::black},
+                                                                           {QPalette::Text, Qt::white},
+                                                                           {QPalette::Button, Qt::black},
+                                                                           {QPalette::ButtonText, Qt::white},
+                                                                           {QPalette::Highlight, QColor(26, 235, 255)},
+                                                                           {QPalette::HighlightedText, Qt::black}})
+            highContrast.setColor(role, color);
+        QTest::newRow("dark") << dark;
+        QTest::newRow("high contrast") << highContrast;
+    }
+    void outlinesStandOutInEveryPalette() {
+        QFETCH(QPalette, palette);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(palette);
+        QCoreApplication::sendPostedEvents();  // the palette reaches every widget
+        const QImage shown = form->grab().toImage();
+        QApplication::setPalette(before);
+        QCoreApplication::sendPostedEvents();
+        const QColor window = palette.color(QPalette::Window);
+        // The strongest contrast against the window's colour among the
+        // pixels of a rectangle of the window.
+        const auto strongest = [&](const QRect& where) {
+            double best = 1;
+            for (int y = where.top(); y <= where.bottom(); ++y)
+                for (int x = where.left(); x <= where.right(); ++x)
+                    best = std::max(best, contrast(shown.pixelColor(x, y), window));
+            return best;
+        };
+        const auto inForm = [this](const QWidget* w, const QRect& r) {
+            return QRect(w->mapTo(form, r.topLeft()), r.size());
+        };
+        struct Part {
+            const char* what;
+            QRect where;
+        };
+        QList<Part> parts;
+        for (const char* frame : {"GroupBox1", "RadioGroup1", "GroupBox2", "GroupBox3"}) {
+            auto* box = control<QGroupBox>(frame);
+            // the frame's left line, half-way down
+            parts.append({frame, inForm(box, QRect(0, box->height() / 2, 2, 1))});
+        }
+        RadioButton* screw = radio("RadioButton1");  // unchecked: its circle alone
+        QStyleOptionButton option;
+        option.initFrom(screw);
+        parts.append({"unchecked radio circle",
+                      inForm(screw, screw->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, screw))});
+        for (const char* name : {"Edit1", "ComboBox1", "Button1", "Memo1"}) {
+            auto* w = form->findChild<QWidget*>(QString::fromLatin1(name));
+            parts.append({name, inForm(w, QRect(w->width() / 2, 0, 1, 2))});  // the top edge's middle
+        }
+        parts.append({"a label's text", inForm(control<QLabel>("Label2"), control<QLabel>("Label2")->rect())});
+        QStringList faint;
+        for (const Part& part : parts) {
+            const double ratio = strongest(part.where);
+            if (ratio < 3) faint << QStringLiteral("%1 %2:1").arg(QLatin1String(part.what)).arg(ratio, 0, 'f', 2);
+        }
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
+    }
+
+    // The light palette is drawn as designed: a frame's line is the
+    // window colour darkened (what the screenshots show).
+    void lightPaletteKeepsTheDesignedLines() {
+        const QImage shown = form->grab().toImage();
+        auto* frame = control<QGroupBox>("GroupBox1");
+        const QPoint onLeftLine = frame->mapTo(form, QPoint(0, frame->height() / 2));
+        QCOMPARE(shown.pixel(onLeftLine), frame->palette().color(QPalette::Window).darker(140).rgb());
     }
 
     // The context menus come from Qt, in German.
@@ -685,6 +949,37 @@ private slots:
         QTEST(static_cast<int>(changes.count()), "changes");
     }
 
+    // Up, Down or the wheel on the closed selector choose the entry before
+    // or after and highlight its text, so that the next key replaces it
+    // ("TR10x2" then 3 gives "3", not "TR10x23").
+    void steppingHighlightsTheEntry_data() {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("from");
+        QTest::newRow("Down") << "Down" << 0;
+        QTest::newRow("Up") << "Up" << 2;
+        QTest::newRow("wheel") << "wheel" << 0;
+    }
+    void steppingHighlightsTheEntry() {
+        QFETCH(QString, step);
+        QFETCH(int, from);
+        auto* box = selector("ComboBox2");
+        box->setSelectionIndex(from);
+        box->setFocus(Qt::MouseFocusReason);  // the caret placed, nothing highlighted
+        box->lineEdit()->deselect();
+        if (step == QLatin1String("wheel")) {
+            const QPointF at = box->rect().center();
+            QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &wheel);
+        } else {
+            QTest::keyClick(box, step == QLatin1String("Up") ? Qt::Key_Up : Qt::Key_Down);
+        }
+        QCOMPARE(box->text(), QStringLiteral("TR10x2"));
+        QCOMPARE(box->lineEdit()->selectedText(), QStringLiteral("TR10x2"));
+        QTest::keyClicks(box, QStringLiteral("3"));
+        QCOMPARE(box->text(), QStringLiteral("3"));
+    }
+
     void clickIntoASelectorPlacesTheCaret() {
         auto* box = selector("ComboBox3");
         QTest::mouseClick(box->lineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(2, box->lineEdit()->height() / 2));
@@ -1060,34 +1355,48 @@ private slots:
 
     void presets_data() {
         QTest::addColumn<QString>("thread");  // picked before the preset, "" for none
+        QTest::addColumn<QString>("first");   // a preset pressed before, "" for none
         QTest::addColumn<QString>("preset");
         QTest::addColumn<QStringList>("fields");  // Edit1, ComboBox1, ComboBox2, ComboBox3, Edit2, Edit3
         QTest::addColumn<bool>("leadScrew");
         QTest::addColumn<QString>("memo1");
         QTest::addColumn<QString>("memo2");
         QTest::newRow("X/Y") << ""
+                             << ""
                              << "Button2" << QStringList{"200", "8x", "M8 (1.25)", "HTD-3M", "1.25", "16"} << false
                              << "33.333 step/mm\n"
                              << "Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n";
         QTest::newRow("Z") << ""
+                           << ""
                            << "Button3" << QStringList{"200", "2x", "M8 (1.25)", "HTD-3M", "1.25", "16"} << true
                            << "320.000 step/mm\n"
                            << "Steps/Umdrehung: 400.000\nmm/Umdrehung: 1.250\n";
         QTest::newRow("TR12x3 then Z") << "TR12x3"
+                                       << ""
                                        << "Button3" << QStringList{"200", "2x", "M8 (1.25)", "HTD-3M", "3", "16"}
                                        << true << "133.333 step/mm\n"
                                        << "Steps/Umdrehung: 400.000\nmm/Umdrehung: 3.000\n";
         QTest::newRow("TR10x2 then X/Y") << "TR10x2"
+                                         << ""
                                          << "Button2" << QStringList{"200", "8x", "TR10x2", "HTD-3M", "2", "16"}
                                          << false << "33.333 step/mm\n"
                                          << "Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n";
+        // X/Y after Z: the belt drive checked again, not the lead screw Z left.
+        QTest::newRow("Z then X/Y") << ""
+                                    << "Button3"
+                                    << "Button2" << QStringList{"200", "8x", "M8 (1.25)", "HTD-3M", "1.25", "16"}
+                                    << false << "33.333 step/mm\n"
+                                    << "Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n";
     }
+
     void presets() {
         QFETCH(QString, thread);
+        QFETCH(QString, first);
         QFETCH(QString, preset);
         QFETCH(QStringList, fields);
         QFETCH(bool, leadScrew);
         if (!thread.isEmpty()) pickFromList(selector("ComboBox2"), thread);
+        if (!first.isEmpty()) QTest::mouseClick(button(qPrintable(first)), Qt::LeftButton);
         // Fields a preset sets, disturbed first.
         edit("Edit1")->setText(QStringLiteral("400"));
         selector("ComboBox1")->setSelectionIndex(5);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "accessibility.h"
+#include "announce.h"
 #include "axis.h"
 #include "errorbox.h"
 #include "formfont.h"
@@ -17,8 +18,9 @@ std::string_view view(const QByteArray& bytes) { return {bytes.constData(), stat
 QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>()) {
-    installAccessibility();
+// Described for a screen reader as soon as Qt makes it: the descriptions
+// are installed first.
+TForm1::TForm1(QWidget* parent) : QWidget((installAccessibility(), parent)), ui(std::make_unique<Ui::TForm1>()) {
     setUpInDesignedFont(*this, [this] { ui->setupUi(this); });
 
     // Every handler runs through runHandler, which reports its failure.
@@ -91,6 +93,8 @@ void TForm1::Calc() {
     ui->Memo1->addLine(text(lines.grbl.view()));
     ui->Memo2->addLine(text(lines.stepsPerRevolution.view()));
     ui->Memo2->addLine(text(lines.mmPerRevolution.view()));
+    // The focus stays on the button: a screen reader hears what was written.
+    announce(*this, ui->Memo1->spokenContents() + QStringLiteral(". ") + ui->Memo2->spokenContents());
 }
 
 }  // namespace talvero

@@ -1,57 +1,235 @@
 #include "accessibility.h"
 
-#include <QAbstractItemView>
+#include <utility>
+
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFocusFrame>
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QListView>
+#include <QPointer>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+#include "Unit1.h"
 
 namespace talvero {
 
 namespace {
 
+// Qt counts a widget as focused when the focus reaches it through a focus
+// proxy (the text part of a selector, the inner area of a result box) or
+// when it contains the focus widget's focused part; only the focus widget
+// itself is.
+bool isFocusWidget(const QWidget* w) { return w == QApplication::focusWidget(); }
+
+QAccessible::State ownFocusOnly(QAccessible::State s, const QWidget* w) {
+    s.focused = isFocusWidget(w);
+    return s;
+}
+
+// Qt's description of a plain widget or a button panel, focused only when
+// it is the focus widget.
+class OwnFocusAccessible : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    [[nodiscard]] QAccessible::State state() const override {
+        return ownFocusOnly(QAccessibleWidget::state(), widget());
+    }
+};
+
+// --- the text of a single-line edit, as Qt describes a line edit ---------
+
+class LineEditText : public QAccessibleTextInterface, public QAccessibleEditableTextInterface {
+public:
+    explicit LineEditText(QLineEdit* edit) : edit_(edit) {}
+
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !edit_->hasSelectedText()) return;
+        *startOffset = edit_->selectionStart();
+        *endOffset = *startOffset + static_cast<int>(edit_->selectedText().size());
+    }
+    [[nodiscard]] int selectionCount() const override { return edit_->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex == 0) edit_->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        if (selectionIndex == 0) edit_->setSelection(startOffset, endOffset - startOffset);
+    }
+    [[nodiscard]] int cursorPosition() const override { return edit_->cursorPosition(); }
+    void setCursorPosition(int position) override { edit_->setCursorPosition(position); }
+    [[nodiscard]] QString text(int startOffset, int endOffset) const override {
+        if (startOffset > endOffset) return {};
+        return edit_->text().mid(startOffset, endOffset - startOffset);
+    }
+    [[nodiscard]] int characterCount() const override { return static_cast<int>(edit_->text().size()); }
+    // Measured from the caret, which Qt places where the text is scrolled to.
+    [[nodiscard]] QRect characterRect(int offset) const override {
+        const QString shown = edit_->text();
+        if (offset < 0 || offset > shown.size()) return {};
+        const QFontMetrics metrics(edit_->font());
+        const QRect caret = edit_->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        const int x = caret.center().x() + metrics.horizontalAdvance(shown.left(offset)) -
+                      metrics.horizontalAdvance(shown.left(edit_->cursorPosition()));
+        const int width = offset < shown.size() ? metrics.horizontalAdvance(shown.at(offset)) : 0;
+        return {edit_->mapToGlobal(QPoint(x, caret.top())), QSize(width, caret.height())};
+    }
+    [[nodiscard]] int offsetAtPoint(const QPoint& point) const override {
+        return edit_->cursorPositionAt(edit_->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int startIndex, int /*endIndex*/) override { edit_->setCursorPosition(startIndex); }
+    [[nodiscard]] QString attributes(int /*offset*/, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return {};
+    }
+
+    void deleteText(int startOffset, int endOffset) override { replaceText(startOffset, endOffset, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        edit_->setText(edit_->text().replace(startOffset, endOffset - startOffset, text));
+    }
+
+private:
+    QLineEdit* edit_;
+};
+
+// A selector's text part: an editable text, never focused itself (the
+// selector is, and reports the caret's moves in its stead).
+class SelectorTextAccessible : public QAccessibleWidget, public LineEditText {
+public:
+    explicit SelectorTextAccessible(QLineEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText), LineEditText(edit) {}
+    using LineEditText::text;
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return static_cast<QLineEdit*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State s = ownFocusOnly(QAccessibleWidget::state(), widget());
+        s.editable = true;
+        s.selectableText = true;
+        return s;
+    }
+};
+
+// --- the selector's drop-down list and its entries ------------------------
+
+// An entry of an open or closed list: selected when it is the selector's
+// entry, focused only while the open list has the focus on it.
+class ListEntryAccessible : public QAccessibleInterface {
+public:
+    ListEntryAccessible(QListView* view, int row) : view_(view), row_(row) {}
+
+    [[nodiscard]] bool isValid() const override { return view_ && row_ < view_->model()->rowCount(); }
+    [[nodiscard]] QObject* object() const override { return nullptr; }
+    [[nodiscard]] QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
+    [[nodiscard]] QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+    [[nodiscard]] QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(view_.data());
+    }
+    [[nodiscard]] QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    [[nodiscard]] int childCount() const override { return 0; }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name || !isValid()) return {};
+        return view_->model()->index(row_, view_->modelColumn()).data().toString();
+    }
+    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
+    [[nodiscard]] QRect rect() const override {
+        if (!isValid()) return {};
+        const QRect r = view_->visualRect(index());
+        return {view_->viewport()->mapToGlobal(r.topLeft()), r.size()};
+    }
+    [[nodiscard]] QAccessible::Role role() const override { return QAccessible::ListItem; }
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.selectable = true;
+        s.focusable = true;
+        s.selected = view_->selectionModel()->isSelected(index());
+        s.focused = view_->hasFocus() && view_->currentIndex() == index();
+        s.invisible = !view_->isVisible();
+        return s;
+    }
+
+private:
+    [[nodiscard]] QModelIndex index() const { return view_->model()->index(row_, view_->modelColumn()); }
+
+    QPointer<QListView> view_;
+    int row_;
+};
+
+// The list: its entries as children, each made once; focused only while
+// the focus is on it and on none of its entries.
+class ListAccessible : public QAccessibleWidget {
+public:
+    explicit ListAccessible(QListView* view) : QAccessibleWidget(view, QAccessible::List) {}
+    ~ListAccessible() override {
+        for (const QAccessible::Id id : std::as_const(entries_)) QAccessible::deleteAccessibleInterface(id);
+    }
+
+    [[nodiscard]] int childCount() const override { return view()->model()->rowCount(); }
+    [[nodiscard]] QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) return nullptr;
+        while (entries_.size() <= index) {
+            auto* entry = new ListEntryAccessible(view(), static_cast<int>(entries_.size()));
+            entries_.append(QAccessible::registerAccessibleInterface(entry));
+        }
+        return QAccessible::accessibleInterface(entries_.at(index));
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int i = 0; i < entries_.size(); ++i) {
+            if (QAccessible::accessibleInterface(entries_.at(i)) == child) return i;
+        }
+        return -1;
+    }
+    [[nodiscard]] QAccessibleInterface* childAt(int x, int y) const override {
+        const QModelIndex at = view()->indexAt(view()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return at.isValid() ? child(at.row()) : nullptr;
+    }
+    [[nodiscard]] QAccessibleInterface* focusChild() const override {
+        return view()->hasFocus() && view()->currentIndex().isValid() ? child(view()->currentIndex().row()) : nullptr;
+    }
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focused = view()->hasFocus() && !view()->currentIndex().isValid();
+        return s;
+    }
+
+private:
+    [[nodiscard]] QListView* view() const { return static_cast<QListView*>(widget()); }
+
+    mutable QList<QAccessible::Id> entries_;
+};
+
+// --- the selector ------------------------------------------------------
+
 // The selector offers its text part's text as its own: a screen reader
 // reads the focused combo box, not its child.
-class SelectorAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class SelectorAccessible : public QAccessibleWidget, public LineEditText {
 public:
-    explicit SelectorAccessible(QComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
+    explicit SelectorAccessible(QComboBox* box)
+        : QAccessibleWidget(box, QAccessible::ComboBox), LineEditText(box->lineEdit()) {}
+    using LineEditText::text;
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
-    }
-
-    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
-        edit()->selection(selectionIndex, startOffset, endOffset);
-    }
-    [[nodiscard]] int selectionCount() const override { return edit()->selectionCount(); }
-    void addSelection(int startOffset, int endOffset) override { edit()->addSelection(startOffset, endOffset); }
-    void removeSelection(int selectionIndex) override { edit()->removeSelection(selectionIndex); }
-    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
-        edit()->setSelection(selectionIndex, startOffset, endOffset);
-    }
-    [[nodiscard]] int cursorPosition() const override { return edit()->cursorPosition(); }
-    void setCursorPosition(int position) override { edit()->setCursorPosition(position); }
-    [[nodiscard]] QString text(int startOffset, int endOffset) const override {
-        return edit()->text(startOffset, endOffset);
-    }
-    [[nodiscard]] QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                                           int* endOffset) const override {
-        return edit()->textBeforeOffset(offset, boundaryType, startOffset, endOffset);
-    }
-    [[nodiscard]] QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                                          int* endOffset) const override {
-        return edit()->textAfterOffset(offset, boundaryType, startOffset, endOffset);
-    }
-    [[nodiscard]] QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                                       int* endOffset) const override {
-        return edit()->textAtOffset(offset, boundaryType, startOffset, endOffset);
-    }
-    [[nodiscard]] int characterCount() const override { return edit()->characterCount(); }
-    [[nodiscard]] QRect characterRect(int offset) const override { return edit()->characterRect(offset); }
-    [[nodiscard]] int offsetAtPoint(const QPoint& point) const override { return edit()->offsetAtPoint(point); }
-    void scrollToSubstring(int startIndex, int endIndex) override { edit()->scrollToSubstring(startIndex, endIndex); }
-    [[nodiscard]] QString attributes(int offset, int* startOffset, int* endOffset) const override {
-        return edit()->attributes(offset, startOffset, endOffset);
     }
 
     // The drop-down list and the text part, as Qt has them.
@@ -80,7 +258,7 @@ public:
         return QAccessibleWidget::text(t);
     }
     [[nodiscard]] QAccessible::State state() const override {
-        QAccessible::State s = QAccessibleWidget::state();
+        QAccessible::State s = ownFocusOnly(QAccessibleWidget::state(), widget());
         s.editable = true;
         s.expandable = true;
         s.expanded = box()->view()->isVisible();
@@ -100,21 +278,159 @@ public:
 
 private:
     [[nodiscard]] QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
-    // Qt's own text interface of the line edit.
-    [[nodiscard]] QAccessibleTextInterface* edit() const { return child(1)->textInterface(); }
 };
 
-QAccessibleInterface* selectorAccessible(const QString& className, QObject* object) {
-    auto* box = qobject_cast<QComboBox*>(object);
-    if (!box || !box->isEditable() || className != QLatin1String(object->metaObject()->className())) return nullptr;
-    return new SelectorAccessible(box);
+// --- frames and radio buttons ------------------------------------------
+
+// The frame among the radio button's siblings whose rectangle holds it.
+QGroupBox* drawnAround(const QWidget* radio) {
+    const QWidget* parent = radio->parentWidget();
+    if (!parent) return nullptr;
+    for (QGroupBox* frame : parent->findChildren<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (frame->geometry().contains(radio->geometry())) return frame;
+    }
+    return nullptr;
+}
+
+// What a frame holds for assistive technology: its child widgets, less the
+// radio buttons drawn inside a frame among them, plus the radio buttons
+// among its siblings that it is drawn around.
+QList<QWidget*> frameMembers(const QGroupBox* frame) {
+    QList<QWidget*> members;
+    const auto isMember = [](const QWidget* w) { return !w->isWindow() && !qobject_cast<const QFocusFrame*>(w); };
+    for (QWidget* w : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (isMember(w) && !(qobject_cast<QRadioButton*>(w) && drawnAround(w))) members.append(w);
+    }
+    if (const QWidget* parent = frame->parentWidget()) {
+        for (QWidget* w : parent->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (isMember(w) && drawnAround(w) == frame) members.append(w);
+        }
+    }
+    return members;
+}
+
+class FrameAccessible : public QAccessibleWidget {
+public:
+    explicit FrameAccessible(QGroupBox* frame) : QAccessibleWidget(frame, QAccessible::Grouping) {}
+
+    [[nodiscard]] int childCount() const override { return static_cast<int>(frameMembers(frame()).size()); }
+    [[nodiscard]] QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> members = frameMembers(frame());
+        return index >= 0 && index < members.size() ? QAccessible::queryAccessibleInterface(members.at(index))
+                                                    : nullptr;
+    }
+    [[nodiscard]] int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child || !child->object() || !child->object()->isWidgetType()) return -1;
+        return static_cast<int>(frameMembers(frame()).indexOf(static_cast<QWidget*>(child->object())));
+    }
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && frame()->accessibleName().isEmpty()) return frame()->title();
+        return QAccessibleWidget::text(t);
+    }
+    [[nodiscard]] QAccessible::State state() const override {
+        return ownFocusOnly(QAccessibleWidget::state(), widget());
+    }
+
+private:
+    [[nodiscard]] QGroupBox* frame() const { return static_cast<QGroupBox*>(widget()); }
+};
+
+// A radio button: checkable, checked as it is, a child of the frame drawn
+// around it and labelled by that frame.
+class RadioAccessible : public QAccessibleWidget {
+public:
+    explicit RadioAccessible(QRadioButton* radio) : QAccessibleWidget(radio, QAccessible::RadioButton) {}
+
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && radio()->accessibleName().isEmpty()) return radio()->text();
+        return QAccessibleWidget::text(t);
+    }
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State s = ownFocusOnly(QAccessibleWidget::state(), widget());
+        s.checkable = true;
+        s.checked = radio()->isChecked();
+        return s;
+    }
+    [[nodiscard]] QAccessibleInterface* parent() const override {
+        if (QGroupBox* frame = drawnAround(radio())) return QAccessible::queryAccessibleInterface(frame);
+        return QAccessibleWidget::parent();
+    }
+    [[nodiscard]] QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override {
+        QGroupBox* frame = drawnAround(radio());
+        QList<QPair<QAccessibleInterface*, QAccessible::Relation>> related;
+        if (frame && (match & QAccessible::Label))
+            related.append({QAccessible::queryAccessibleInterface(frame), QAccessible::Label});
+        for (const auto& relation : QAccessibleWidget::relations(match)) {
+            // Qt names the parent frame as its label.
+            if (!(frame && relation.second == QAccessible::Label)) related.append(relation);
+        }
+        return related;
+    }
+
+    [[nodiscard]] QStringList actionNames() const override {
+        return QStringList{toggleAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == toggleAction() || action == pressAction()) {
+            radio()->click();
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+
+private:
+    [[nodiscard]] QRadioButton* radio() const { return static_cast<QRadioButton*>(widget()); }
+};
+
+// --- the factory --------------------------------------------------------
+
+// Our factory is asked before Qt's own, for each class from the object's
+// own up to QObject.
+QAccessibleInterface* describe(const QString& className, QObject* object) {
+    if (!object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    const QLatin1String own(object->metaObject()->className());
+    if (className == own && qobject_cast<TForm1*>(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (auto* box = qobject_cast<QComboBox*>(widget); box && box->isEditable() && className == own)
+        return new SelectorAccessible(box);
+    QWidget* parent = widget->parentWidget();
+    // A combo box's line edit is described as it is made, before the combo
+    // box calls it its own.
+    if (className == QLatin1String("QLineEdit") && parent && qobject_cast<QComboBox*>(parent))
+        return new SelectorTextAccessible(static_cast<QLineEdit*>(widget));
+    if (className == QLatin1String("QListView")) {
+        // The list opens in a window of its own; the selector knows it.
+        for (QWidget* w = parent; w; w = w->parentWidget()) {
+            if (auto* selector = qobject_cast<QComboBox*>(w->parentWidget()); selector && selector->view() == widget)
+                return new ListAccessible(static_cast<QListView*>(widget));
+        }
+        return nullptr;
+    }
+    if (className == QLatin1String("QGroupBox")) return new FrameAccessible(static_cast<QGroupBox*>(widget));
+    if (className == QLatin1String("QRadioButton")) return new RadioAccessible(static_cast<QRadioButton*>(widget));
+    if (className == QLatin1String("QDialogButtonBox")) return new OwnFocusAccessible(widget, QAccessible::Grouping);
+    if (className == QLatin1String("QWidget")) return new OwnFocusAccessible(widget);
+    return nullptr;
 }
 
 }  // namespace
 
 void installAccessibility() {
-    static const bool installed = (QAccessible::installFactory(selectorAccessible), true);
+    static const bool installed = (QAccessible::installFactory(describe), true);
     Q_UNUSED(installed);
+}
+
+QString spokenGerman(const QString& shown) {
+    static const QRegularExpression decimalPoint(QStringLiteral("(\\d)\\.(\\d)"));
+    static const QRegularExpression powerOfTen(QStringLiteral("(\\d)E(-?)0*(\\d+)"));
+    QStringList sentences;
+    for (QString line : shown.split(u'\n', Qt::SkipEmptyParts)) {
+        line.replace(decimalPoint, QStringLiteral("\\1,\\2"));
+        line.replace(powerOfTen, QStringLiteral("\\1 mal 10 hoch \\2\\3"));
+        sentences.append(line);
+    }
+    return sentences.join(QStringLiteral(". "));
 }
 
 }  // namespace talvero

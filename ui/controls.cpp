@@ -4,6 +4,7 @@
 #include <limits>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QItemDelegate>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -15,6 +16,7 @@
 #include <QValidator>
 #include <QWheelEvent>
 
+#include "accessibility.h"
 #include "designedstyle.h"
 
 namespace talvero {
@@ -109,6 +111,21 @@ Selector::Selector(QWidget* parent) : QComboBox(parent) {
         highlightInList();
     });
     connect(this, &QComboBox::activated, this, &Selector::userPicked);
+    // The text part's caret and selection, told as the selector's: the
+    // selector is what a screen reader follows.
+    connect(lineEdit(), &QLineEdit::cursorPositionChanged, this, [this](int /*from*/, int to) {
+        if (!QAccessible::isActive() || !hasFocus()) return;
+        QAccessibleTextCursorEvent event(this, to);
+        QAccessible::updateAccessibility(&event);
+    });
+    connect(lineEdit(), &QLineEdit::selectionChanged, this, [this] {
+        if (!QAccessible::isActive() || !hasFocus()) return;
+        QLineEdit* edit = lineEdit();
+        const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+        QAccessibleTextSelectionEvent event(this, start, start + static_cast<int>(edit->selectedText().size()));
+        event.setCursorPosition(edit->cursorPosition());
+        QAccessible::updateAccessibility(&event);
+    });
 }
 
 QString Selector::text() const { return lineEdit()->text(); }
@@ -284,7 +301,15 @@ void Selector::keyPressEvent(QKeyEvent* event) {
     }
     // Everything else is the line edit's (a change arrives as textEdited),
     // or Qt's stepping through the entries with Up and Down (activated).
+    const int before = currentIndex();
     QComboBox::keyPressEvent(event);
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: highlightStepped(before); break;
+        default: break;
+    }
 }
 
 void Selector::wheelEvent(QWheelEvent* event) {
@@ -293,7 +318,15 @@ void Selector::wheelEvent(QWheelEvent* event) {
         return;
     }
     qtMoved_ = false;
+    const int before = currentIndex();
     QComboBox::wheelEvent(event);  // steps through the entries (activated)
+    highlightStepped(before);
+}
+
+// Qt shows the entry stepped to with the caret after it; the next key would
+// add to it.
+void Selector::highlightStepped(int before) {
+    if (currentIndex() != before && !view()->isVisible()) lineEdit()->selectAll();
 }
 
 bool Selector::completeTyped(const QString& typed) {
@@ -395,6 +428,9 @@ ResultBox::ResultBox(QWidget* parent) : QPlainTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (!hasFocus()) describe();
+    });
 }
 
 void ResultBox::addLine(const QString& line) {
@@ -404,6 +440,27 @@ void ResultBox::addLine(const QString& line) {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(added);
+    // The insertion pushed the box's caret to the end; the box's own caret
+    // moves only while it has no focus, where no screen reader follows it.
+    if (!hasFocus()) moveCursor(QTextCursor::Start);
+}
+
+QString ResultBox::spokenContents() const {
+    return accessibleName() + QStringLiteral(": ") + spokenGerman(toPlainText());
+}
+
+// What the program writes is described at once; what the user types, when
+// the box next takes the focus (before the screen reader is told that it
+// has): a description that changed under the focus would be read out at
+// every keystroke.
+void ResultBox::describe() {
+    const QString spoken = spokenGerman(toPlainText());
+    if (spoken != accessibleDescription()) setAccessibleDescription(spoken);
+}
+
+void ResultBox::focusInEvent(QFocusEvent* event) {
+    describe();
+    QPlainTextEdit::focusInEvent(event);
 }
 
 void ResultBox::keyPressEvent(QKeyEvent* event) {

@@ -46,6 +46,10 @@ bool moveFocusByArrow(QWidget* from, int key);
 //    moves on.
 //  - Focus from the keyboard or at start highlights the whole text; a click
 //    places the caret. Without the focus it ignores the mouse wheel.
+//  - Up, Down or the wheel on the closed selector choose the previous or
+//    next entry and highlight its text, so that typing replaces it.
+//  - For a screen reader the selector itself is the focused object and its
+//    text part's caret and selection move in it.
 //  - Its drop-down button is slim: every entry is readable at the designed
 //    width (41 px for "32x").
 class Selector : public QComboBox {
@@ -76,6 +80,7 @@ private:
     void userEdited();
     void selectKeepingText(int index);
     void restoreSelection(int cursor, int selectionStart, int selectionLength);
+    void highlightStepped(int before);
     void highlightInList();
     void userPicked();
     [[nodiscard]] int entryNamed(const QString& text) const;
@@ -129,16 +134,25 @@ protected:
 // Multi-line result box: editable, long lines wrap, no scroll bars, Tab
 // moves on. It holds plain lines: Enter, with Shift, Ctrl or from the
 // keypad, starts a new line, and pasted line separators become line breaks.
+// For a screen reader its description is its lines as a German voice reads
+// them right (spokenGerman), and the lines the program adds leave the caret
+// at the start, so that Tab into the box reads them first line first.
 class ResultBox : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit ResultBox(QWidget* parent = nullptr);
     // Appends one line, followed by a line break.
     void addLine(const QString& line);
+    // Its name and lines, to be announced: "GRBL-Parameter: 33,333 step/mm".
+    [[nodiscard]] QString spokenContents() const;
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void describe();
 };
 
 // Captioned frame (group box). Never a tab stop and not focused by a

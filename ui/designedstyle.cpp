@@ -7,15 +7,108 @@
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QStyleOptionGroupBox>
 
 namespace talvero {
 
 namespace {
 
+// The relative luminance of a colour and the contrast ratio of two, as
+// accessibility guidelines define them (1:1 for equal colours, 21:1 for
+// black on white).
+double luminance(const QColor& c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Lines, outlines and marks need 3:1 against what they are drawn on: a
+// little more for the rounding of darker(), and more for a radio button's
+// circle, whose thin curve is smoothed into the pixels around it.
+constexpr double kLineContrast = 3.2;
+constexpr double kCircleContrast = 5.0;
+
+// The styles derive their lines from the window colour, darkened by 140 %
+// (Fusion's outline, our frames). In a light palette that is the designed
+// look. In a dark one (light text on a dark window) a darker line vanishes
+// into the window, and in a black high-contrast one darker black is black:
+// there the line is the window colour moved towards the text colour until
+// it stands out from the window, the fields and the buttons it lies
+// between.
+QColor lineColor(const QPalette& palette, double wanted = kLineContrast) {
+    const QColor window = palette.color(QPalette::Window);
+    const QColor designed = window.darker(140);
+    const QColor text = palette.color(QPalette::WindowText);
+    if (luminance(window) >= luminance(text)) return designed;
+    const auto weakest = [&](const QColor& line) {
+        return std::min({contrast(line, window), contrast(line, palette.color(QPalette::Base)),
+                         contrast(line, palette.color(QPalette::Button))});
+    };
+    QColor best = designed;
+    for (int step = 0; step <= 64 && weakest(best) < wanted; ++step) {
+        const double t = step / 64.0;
+        const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+        best = QColor::fromRgbF(static_cast<float>(mix(window.redF(), text.redF())),
+                                static_cast<float>(mix(window.greenF(), text.greenF())),
+                                static_cast<float>(mix(window.blueF(), text.blueF())));
+    }
+    return best;
+}
+
+// The palette to hand the base style, whose lines then come out in
+// lineColor: its window colour is the one that darkens to it. A light
+// palette comes back as it is.
+QPalette withVisibleLines(const QPalette& palette, double wanted) {
+    const QColor window = palette.color(QPalette::Window);
+    const QColor line = lineColor(palette, wanted);
+    if (line == window.darker(140)) return palette;
+    QPalette adjusted = palette;
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        adjusted.setColor(group, QPalette::Window, line.lighter(140));
+    return adjusted;
+}
+
+// Draws through draw with a copy of option (of the option type the element
+// takes) whose palette has visible lines; false where option is not one.
+template <typename Option, typename Draw>
+bool drawWithVisibleLines(const QStyleOption* option, Draw draw, double wanted = kLineContrast) {
+    const auto* typed = qstyleoption_cast<const Option*>(option);
+    if (!typed) return false;
+    Option copy(*typed);
+    copy.palette = withVisibleLines(copy.palette, wanted);
+    draw(&copy);
+    return true;
+}
+
 class DesignedStyle : public QProxyStyle {
 public:
     DesignedStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    // The outlines of fields, result boxes, radio buttons and buttons.
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        const auto base = [&](const QStyleOption* o) { QProxyStyle::drawPrimitive(element, o, painter, widget); };
+        switch (element) {
+            case PE_FrameLineEdit:
+            case PE_Frame:
+                if (drawWithVisibleLines<QStyleOptionFrame>(option, base)) return;
+                break;
+            case PE_IndicatorRadioButton:
+                if (drawWithVisibleLines<QStyleOptionButton>(option, base, kCircleContrast)) return;
+                break;
+            case PE_IndicatorCheckBox:
+            case PE_PanelButtonCommand:
+                if (drawWithVisibleLines<QStyleOptionButton>(option, base)) return;
+                break;
+            default: break;
+        }
+        base(option);
+    }
 
     QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
         const QRect contents = QProxyStyle::subElementRect(element, option, widget);
@@ -48,6 +141,11 @@ public:
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override {
+        if (control == CC_ComboBox &&
+            drawWithVisibleLines<QStyleOptionComboBox>(option, [&](const QStyleOptionComplex* o) {
+                QProxyStyle::drawComplexControl(control, o, painter, widget);
+            }))
+            return;
         const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
         if (control != CC_GroupBox || !box) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);
@@ -56,7 +154,7 @@ public:
         const QRect frame = subControlRect(control, option, SC_GroupBoxFrame, widget);
         const QRect caption = subControlRect(control, option, SC_GroupBoxLabel, widget);
         painter->save();
-        painter->setPen(box->palette.color(QPalette::Window).darker(140));
+        painter->setPen(lineColor(box->palette));
         const int top = frame.top();
         if (caption.isEmpty()) {
             painter->drawLine(frame.topLeft(), frame.topRight());

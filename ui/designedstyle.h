@@ -21,7 +21,12 @@ inline constexpr int kDesignedLineHeight = 13;
 //    designed 75 px;
 //  - a selector's drop-down button is slim, so that every entry stays
 //    readable at the designed width (41 px for "32x"); a larger font
-//    widens it in step with the layout.
+//    widens it in step with the layout;
+//  - in a dark or a black high-contrast palette every frame line and every
+//    outline of a field, result box, radio button, selector and button
+//    stands out by at least 3:1 from the window, the field and the button
+//    around it (the styles darken the window colour for them, and darker
+//    black is black); a light palette is drawn as designed.
 // Owned by the application: selectors take it when they are made, before
 // and apart from any window, and it serves every window there is.
 [[nodiscard]] QStyle* designedStyle();

@@ -19,6 +19,7 @@
 #include <QStyle>
 
 #include "axis.h"
+#include "designedstyle.h"
 
 namespace talvero {
 
@@ -37,12 +38,37 @@ public:
     }
 };
 
-QAccessibleInterface* messageAccessible(const QString& className, QObject* object) {
-    auto* view = qobject_cast<MessageView*>(object);
-    if (view && className == QLatin1String(MessageView::staticMetaObject.className())) {
+// The box is an alert, as the platform's message boxes are, and modal
+// while it waits for OK: a screen reader then says that it is an error
+// message, not just a window.
+class BoxAccessible : public QAccessibleWidget {
+public:
+    explicit BoxAccessible(ErrorBox* box) : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.modal = widget()->isModal();
+        return s;
+    }
+};
+
+QAccessibleInterface* errorBoxAccessible(const QString& className, QObject* object) {
+    if (auto* view = qobject_cast<MessageView*>(object);
+        view && className == QLatin1String(MessageView::staticMetaObject.className())) {
         return new MessageAccessible(view);
     }
+    if (auto* box = qobject_cast<ErrorBox*>(object);
+        box && className == QLatin1String(ErrorBox::staticMetaObject.className())) {
+        return new BoxAccessible(box);
+    }
     return nullptr;
+}
+
+// Before the first box or view is made: Qt describes a widget as soon as
+// it is made, and keeps the description.
+QWidget* describedBox(QWidget* owner) {
+    static const bool installed = (QAccessible::installFactory(errorBoxAccessible), true);
+    Q_UNUSED(installed);
+    return owner;
 }
 
 }  // namespace
@@ -55,9 +81,8 @@ QString applicationTitle(const QString& executablePath) {
 
 // --- MessageView ------------------------------------------------------------
 
-MessageView::MessageView(const QString& text, QWidget* parent) : QAbstractScrollArea(parent), text_(text) {
-    static const bool accessible = (QAccessible::installFactory(messageAccessible), true);
-    Q_UNUSED(accessible);
+MessageView::MessageView(const QString& text, QWidget* parent)
+    : QAbstractScrollArea(describedBox(parent)), text_(text) {
     setFrameShape(QFrame::NoFrame);
     viewport()->setBackgroundRole(QPalette::Window);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -190,7 +215,7 @@ void MessageView::paintEvent(QPaintEvent* /*event*/) {
 // --- ErrorBox ---------------------------------------------------------------
 
 ErrorBox::ErrorBox(const QString& text, const QString& title, QWidget* owner)
-    : QDialog(owner), message_(new MessageView(text, this)) {
+    : QDialog(describedBox(owner)), message_(new MessageView(text, this)) {
     setWindowTitle(title);
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("icon"));
@@ -204,6 +229,7 @@ ErrorBox::ErrorBox(const QString& text, const QString& title, QWidget* owner)
     layout->addWidget(buttons, 1, 0, 1, 2);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setStyle(designedStyle());  // its outline stands out in a dark palette too
     ok->setDefault(true);
     ok->setFocus();
     fitIntoScreen();

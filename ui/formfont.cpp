@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QWidget>
 
@@ -45,10 +47,15 @@ TahomaSource tahomaSource() {
     return source;
 }
 
-// Every frame and button of the form draws through the designed style.
+// Every frame, button, field, radio button and result box of the form
+// draws through the designed style (the selectors take it themselves).
 void styleControls(QWidget& form) {
     for (QGroupBox* frame : form.findChildren<QGroupBox*>()) frame->setStyle(designedStyle());
-    for (QPushButton* button : form.findChildren<QPushButton*>()) button->setStyle(designedStyle());
+    for (QAbstractButton* button : form.findChildren<QAbstractButton*>()) button->setStyle(designedStyle());
+    for (QLineEdit* field : form.findChildren<QLineEdit*>()) {
+        if (!qobject_cast<QComboBox*>(field->parentWidget())) field->setStyle(designedStyle());
+    }
+    for (QPlainTextEdit* box : form.findChildren<QPlainTextEdit*>()) box->setStyle(designedStyle());
 }
 
 // The designed controls: children of the window and of its frames (not the

@@ -9,7 +9,7 @@ run() {
 }
 
 unit() {
-    install_groups run unit
+    install_groups run unit speech
     build dev build "$@"
     ctest --test-dir build --output-on-failure -j 2
     package build
@@ -22,7 +22,7 @@ package() {
 }
 
 sanitize() {
-    install_groups run unit
+    install_groups run unit speech
     build sanitize build-asan
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-asan --output-on-failure -j 2
@@ -248,7 +248,7 @@ debian13() {
 # timed, with a summary at the end.
 test_all() {
     test_start=$SECONDS
-    install_groups run unit clang lint windows arm64 debian13
+    install_groups run unit speech clang lint windows arm64 debian13
     install_clang_runtime
     echo "=== packages: $((SECONDS - test_start)) s"
     prefetch

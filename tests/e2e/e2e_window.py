@@ -85,6 +85,31 @@ def labelled(root, label):
     raise LookupError(f"nothing labelled {label!r}")
 
 
+def spoken_name(node):
+    """The name a screen reader gives the control, as Orca finds it: the
+    labels of its first labelled-by relation that are not its own frames,
+    else its own name."""
+    for relation in node.getRelationSet():
+        if relation.getRelationType() != pyatspi.RELATION_LABELLED_BY:
+            continue
+        ancestors = []
+        parent = node.parent
+        while parent is not None:
+            ancestors.append(parent)
+            parent = parent.parent
+        labels = [relation.getTarget(i) for i in range(relation.getNTargets())]
+        names = [label.name for label in labels if label not in ancestors]
+        if names:
+            return " ".join(names)
+        break
+    return node.name
+
+
+def focused_objects(app):
+    """Every object of the application that reports the keyboard focus."""
+    return [f"{n.getRoleName()} {n.name!r}" for n in descendants(app) if has_state(n, pyatspi.STATE_FOCUSED)]
+
+
 def selector_with_entry(root, entry):
     """The selector whose list holds this entry (whatever it is named)."""
     for node in descendants(root):
@@ -200,7 +225,7 @@ def check_keyboard_focus_and_selectors(session):
     settles("wheel on the focused selector steps", lambda: selector_text(thread), "TR12x3")
     settles("wheel pick runs the thread handler", lambda: text_of(pitch), "3")
 
-    check_list_selection(session, window, micro, thread)
+    check_list_selection(session, app, window, micro, thread)
 
     session.close_window(window_id)
     check_equal("the second run ends when closed", session.app.wait(timeout=10), 0)
@@ -211,7 +236,7 @@ def list_items(selector, state):
     return [n.name for n in descendants(selector) if n.getRole() == pyatspi.ROLE_LIST_ITEM and has_state(n, state)]
 
 
-def check_list_selection(session, window, micro, thread):
+def check_list_selection(session, app, window, micro, thread):
     """The list selects the selector's entry, or none for a text that names
     none, however it opened or closed; a closed list holds no focus."""
     def key(*keys):
@@ -231,6 +256,8 @@ def check_list_selection(session, window, micro, thread):
     key("Down")
     settles("Down moves in the open list", lambda: len(list_items(micro, pyatspi.STATE_SELECTED)) == 1 and
             list_items(micro, pyatspi.STATE_SELECTED) != [shown], True)
+    check_equal("in the open list only its entry is focused", focused_objects(app),
+                ["list item " + repr(list_items(micro, pyatspi.STATE_SELECTED)[0])])
     key("Escape")
     stays("Esc keeps the text", lambda: selector_text(micro), shown)
     check_equal("Esc: the list selects the shown entry", list_items(micro, pyatspi.STATE_SELECTED), [shown])
@@ -271,11 +298,17 @@ def check_without_window_manager(session):
     app, window = find_window(session)
     check_equal("-qwindowtitle is no option of ours", session.xdotool("getwindowname", str(window_id)), "Talvero")
     micro = selector_with_entry(window, "32x")
-    # Keys go to the window under the pointer.
+    # The window took the keyboard as it opened: keys reach it with the
+    # pointer beside it, not only over it.
     box = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    session.xdotool("mousemove", "--sync", str(box.x + 5), str(box.y + 5))
+    width, height = (int(v) for v in session.size.split("x")[:2])
+    outside = (width - 5, height - 5)
+    check_equal("the pointer rests outside the window", box.x + box.width < outside[0] or
+                box.y + box.height < outside[1], True)
+    session.xdotool("mousemove", "--sync", str(outside[0]), str(outside[1]))
     session.xdotool("type", "--delay", "30", "16")
-    settles("without a window manager typing at start replaces the text", lambda: selector_text(micro), "16x")
+    settles("without a window manager typing at start, the pointer elsewhere, replaces the text",
+            lambda: selector_text(micro), "16x")
     session.close_window(window_id)
     check_equal("the bare run ends when closed", session.app.wait(timeout=10), 0)
 
@@ -293,6 +326,39 @@ NAMES_ROLES_VALUES = [
     (pyatspi.ROLE_RADIO_BUTTON, "Gewinde", None),
     (pyatspi.ROLE_TEXT, "Steigung", "1.25"),
 ]
+
+
+# What a screen reader calls each input: its label, or for the teeth field
+# between "Pully" and "Zähne" its name for both.
+SPOKEN_NAMES = [
+    (pyatspi.ROLE_TEXT, "Motor Steps pro Umdrehung"),
+    (pyatspi.ROLE_COMBO_BOX, "Microstepping"),
+    (pyatspi.ROLE_TEXT, "Steigung"),
+    (pyatspi.ROLE_COMBO_BOX, "Gewinde"),
+    (pyatspi.ROLE_COMBO_BOX, "Art"),
+    (pyatspi.ROLE_TEXT, "Zähne am Pully"),
+    (pyatspi.ROLE_TEXT, "GRBL-Parameter"),
+    (pyatspi.ROLE_TEXT, "EstlCAM Parameter"),
+]
+
+
+def check_what_a_screen_reader_finds(app, window):
+    """The names spoken for the inputs, the group of the radio buttons, the
+    window as the application's frame."""
+    for role, name in SPOKEN_NAMES:
+        try:
+            check_equal(f"{name!r} is spoken as {name!r}", spoken_name(find(window, role, name)), name)
+        except LookupError:
+            check_equal(f"a {role} named {name!r}", None, name)
+    for radio in ("Gewinde", "Zahnriemen"):
+        node = find(window, pyatspi.ROLE_RADIO_BUTTON, radio)
+        check_equal(f"radio button {radio!r} in the frame drawn around it", (node.parent.getRoleName(), node.parent.name),
+                    ("panel", "Antriebsart"))
+        labels = [r.getTarget(0).name for r in node.getRelationSet()
+                  if r.getRelationType() == pyatspi.RELATION_LABELLED_BY]
+        check_equal(f"radio button {radio!r} labelled by its group", labels[:1], ["Antriebsart"])
+    check_equal("the window is the application's frame, titled", (window.getRole(), window.name),
+                (pyatspi.ROLE_FRAME, "Talvero"))
 
 
 def check_names_roles_values(window):
@@ -361,6 +427,9 @@ def main(program):
         focused = wait_for(lambda: any(has_state(n, pyatspi.STATE_FOCUSED) for n in descendants(micro)) or
                            has_state(micro, pyatspi.STATE_FOCUSED), "focus on the microstepping selector")
         check_equal("focus on microstepping selector", bool(focused), True)
+        check_what_a_screen_reader_finds(app, window)
+        check_equal("at start only the microstepping selector is focused", focused_objects(app),
+                    ["combo box 'Microstepping'"])
 
         # A calculation from the keyboard: Tab to the motor steps, type 400, click "Rechnen".
         session.xdotool("key", "--clearmodifiers", "Tab")
@@ -378,6 +447,8 @@ def main(program):
         check_equal("lead screw after ShapeOko Z", has_state(find(window, pyatspi.ROLE_RADIO_BUTTON, "Gewinde"), pyatspi.STATE_CHECKED), True)
         check_equal("motor steps after ShapeOko Z", text_of(steps), "200")
         check_equal("microstepping after ShapeOko Z, by name", selector_text(micro), "2x")
+        click(session, grbl)
+        settles("in a result box only the box is focused", lambda: focused_objects(app), ["text 'GRBL-Parameter'"])
 
         # An error box: a decimal comma in the pitch.
         click(session, pitch)
@@ -389,6 +460,9 @@ def main(program):
         box = wait_for(lambda: next((w for w in app if w is not None and w.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT)),
                                     None), "the error box")
         check_equal("error box caption", box.name, "Talvero")
+        check_equal("the error box is an alert", box.getRole(), pyatspi.ROLE_ALERT)
+        check_equal("the error box is modal", has_state(box, pyatspi.STATE_MODAL), True)
+        settles("in the error box only OK is focused", lambda: focused_objects(app), ["push button 'OK'"])
         labels = [n.name for n in descendants(box) if n.getRole() == pyatspi.ROLE_LABEL]
         check_equal("error box text", "'1,25' ist kein gültiger Gleitkommawert." in labels, True)
         check_equal("error box buttons", [n.name for n in descendants(box) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON], ["OK"])

@@ -1,0 +1,367 @@
+#!/usr/bin/python3
+"""What a blind user hears: Debian's screen reader Orca reads the real
+Talvero window, in German, and what reaches the speech synthesizer is
+checked.
+
+The window runs on a private X server with a window manager (session.py);
+Orca runs on the same private accessibility bus and speaks through a
+private speech-dispatcher whose only output module writes what it is given
+to a file, one line per piece of speech: no sound card, no voice, but the
+very text a German voice would read. The keyboard drives everything, as a
+blind user would: the start, Tab through every field, "Rechnen" and what it
+announces, Tab into a result box after it, the error box, and Orca's "read
+the title" command.
+
+Orca refuses to start beside another Orca of the same user and its own
+--replace ends every Orca on the machine, so it runs in a PID namespace of
+its own (unshare; a user namespace too where the user may not make one
+alone), where it sees no other; the namespace ends with it. Where no
+namespace can be made, it runs as it is, unless another Orca of the user
+runs: then the test is skipped.
+
+Checks wait for the speech they expect (bounded waits, no fixed pauses)
+and check what matters, not Orca's wording of roles, which changes between
+versions: names, the German number forms, that results are announced.
+
+Usage: orca_speech.py PATH/TO/Talvero
+Exits 77 (skipped) when Orca, speech-dispatcher or the X tools are missing.
+"""
+
+import glob
+import json
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from checks import check, exit_status  # noqa: E402
+
+SKIPPED = 77
+WAIT = 60.0  # for one piece of speech, on a busy machine
+
+# A German number form as speech-dispatcher passes it on: the comma stays,
+# a blank may come before it ("33 ,333").
+def german(whole, decimals):
+    return whole + r"\s*,\s*" + decimals
+
+
+def namespace_prefix():
+    """The unshare command line that gives a process a PID namespace of its
+    own here, or None."""
+    for extra in ([], ["--user", "--map-root-user"]):
+        cmd = ["unshare", *extra, "--pid", "--fork", "--mount-proc", "--kill-child", "--"]
+        try:
+            if subprocess.run(cmd + ["true"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=30).returncode == 0:
+                return cmd
+        except (OSError, subprocess.TimeoutExpired):
+            pass
+    return None
+
+
+def other_orcas():
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], stdout=subprocess.PIPE, text=True)
+    return found.stdout.split()
+
+
+def missing_tools():
+    missing = [tool for tool in ("orca", "speech-dispatcher", "Xvfb", "openbox", "xdotool", "xprop",
+                                 "dbus-daemon", "unshare", "pgrep") if not shutil.which(tool)]
+    if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
+        missing.append("at-spi-bus-launcher")
+    if not glob.glob("/usr/lib/speech-dispatcher-modules/sd_generic"):
+        missing.append("speech-dispatcher's generic module")
+    if not glob.glob("/usr/lib/*/speech-dispatcher/spd_libao.so"):
+        missing.append("speech-dispatcher's libao output (speech-dispatcher-audio-plugins)")
+    try:
+        import pyatspi  # noqa: F401
+    except ImportError:
+        missing.append("pyatspi")
+    return missing
+
+
+class Speech:
+    """What the synthesizer was given, one line per piece."""
+
+    def __init__(self, path):
+        self.path = path
+        self.start = 0
+
+    def pieces(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as f:
+                return [line.rstrip("\n") for line in f]
+        except FileNotFoundError:
+            return []
+
+    def mark(self):
+        """What is said from now on is the next step's."""
+        self.start = len(self.pieces())
+
+    def said(self):
+        return " ".join(self.pieces()[self.start:])
+
+    def wait(self, *patterns, timeout=WAIT):
+        """Waits until everything said since the mark holds the patterns,
+        in this order; returns what was said, or None after the timeout."""
+        deadline = time.monotonic() + timeout
+        while True:
+            said = self.said()
+            at = 0
+            for pattern in patterns:
+                found = re.compile(pattern).search(said, at)
+                if not found:
+                    break
+                at = found.end()
+            else:
+                return said
+            if time.monotonic() > deadline:
+                return None
+            time.sleep(0.05)
+
+
+class Voices:
+    """speech-dispatcher and Orca, each in a PID namespace of its own."""
+
+    def __init__(self, session, scratch, prefix):
+        self.prefix = prefix  # the PID namespace's unshare, or []
+        self.session = session
+        self.scratch = scratch
+        self.procs = []
+        self.speech = Speech(os.path.join(scratch, "spoken.txt"))
+        self.orca_log = os.path.join(scratch, "orca-debug.txt")
+        self.env = dict(session.env)
+        # Everything Orca and the dispatcher keep stays in the scratch folder.
+        self.env.update({
+            "HOME": scratch, "XDG_CONFIG_HOME": os.path.join(scratch, "config"),
+            "XDG_DATA_HOME": os.path.join(scratch, "data"), "XDG_CACHE_HOME": os.path.join(scratch, "cache"),
+            "GSETTINGS_BACKEND": "memory", "LANG": "C.UTF-8", "LANGUAGE": "de",
+            "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(scratch, "speechd.sock"),
+        })
+        self.env.pop("LC_ALL", None)
+
+    def _namespaced(self, cmd, log):
+        with open(os.path.join(self.scratch, log), "wb") as out:
+            proc = subprocess.Popen([*self.prefix, *cmd], env=self.env, stdin=subprocess.DEVNULL, stdout=out,
+                                    stderr=subprocess.STDOUT)
+        self.procs.append(proc)
+        return proc
+
+    def start(self):
+        self._start_dispatcher()
+        self._start_orca()
+
+    def _start_dispatcher(self):
+        conf = os.path.join(self.scratch, "speechd")
+        os.makedirs(os.path.join(conf, "modules"))
+        # Output goes nowhere: libao's null device.
+        with open(os.path.join(self.scratch, ".libao"), "w") as f:
+            f.write("default_driver=null\n")
+        with open("/etc/speech-dispatcher/speechd.conf", errors="replace") as system:
+            symbols = [line for line in system if line.startswith("SymbolsPreproc")]
+        with open(os.path.join(conf, "speechd.conf"), "w") as f:
+            f.write('AddModule "text" "sd_generic" "text.conf"\nDefaultModule text\nAudioOutputMethod "libao"\n'
+                    'LogLevel 2\n' + "".join(symbols))
+        # The generic module runs this for every piece of speech, with the
+        # text in $DATA (it escapes what the shell would take).
+        with open(os.path.join(conf, "modules", "text.conf"), "w") as f:
+            f.write(f"GenericExecuteSynth \"printf '%s\\\\n' '$DATA' >> {self.speech.path}\"\n"
+                    'GenericMaxChunkLength 100000\n'
+                    'AddVoice "de" "MALE1" "de"\nGenericLanguage "de" "de" "utf-8"\n')
+        sock = os.path.join(self.scratch, "speechd.sock")
+        dispatcher = self._namespaced(["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", conf,
+                                       "--communication-method", "unix_socket", "--socket-path", sock,
+                                       "--log-dir", self.scratch], "speechd.txt")
+        deadline = time.monotonic() + WAIT
+        while time.monotonic() < deadline and dispatcher.poll() is None:
+            try:
+                with socket.socket(socket.AF_UNIX) as s:
+                    s.connect(sock)
+                return
+            except OSError:
+                time.sleep(0.05)
+        raise RuntimeError("speech-dispatcher did not start: " + self._log("speechd.txt"))
+
+    def _start_orca(self):
+        prefs = os.path.join(self.scratch, "orca")
+        os.makedirs(prefs)
+        # A German voice; Orca's key echo off, so that only the window speaks.
+        settings = {
+            "general": {"enableKeyEcho": False,
+                        "voices": {"default": {"established": True,
+                                               "family": {"name": "MALE1", "lang": "de", "dialect": "",
+                                                          "variant": None}}}},
+            "profiles": {"default": {"profile": ["Default", "default"], "pronunciations": {}, "keybindings": {}}},
+            "pronunciations": {}, "keybindings": {},
+        }
+        with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
+            json.dump(settings, f)
+        orca = self._namespaced(["orca", "--user-prefs", prefs, "--debug-file", self.orca_log], "orca.txt")
+        # Orca says that it runs once it listens.
+        if self.speech.wait(r"\S", timeout=WAIT) is None:
+            raise RuntimeError("Orca said nothing (%s): %s" % (
+                "running" if orca.poll() is None else "exit status %d" % orca.returncode, self._log("orca.txt")))
+
+    def _log(self, name):
+        try:
+            with open(os.path.join(self.scratch, name), errors="replace") as f:
+                return f.read().strip()[-2000:] or "nothing"
+        except FileNotFoundError:
+            return "nothing"
+
+    def orca_output(self):
+        """Orca's own record of what it sent, for a failure's report."""
+        try:
+            with open(self.orca_log, errors="replace") as f:
+                return [line.strip() for line in f if "SPEECH OUTPUT" in line]
+        except FileNotFoundError:
+            return []
+
+    def stop(self):
+        from session import stop
+        stop(self.procs)
+        self.procs = []
+
+
+class Listener:
+    """Presses keys and checks what was said about them."""
+
+    def __init__(self, session, voices):
+        self.session = session
+        self.speech = voices.speech
+        self.voices = voices
+
+    def press(self, *keys):
+        self.speech.mark()
+        self.session.xdotool("key", "--clearmodifiers", *keys)
+
+    def type(self, text):
+        self.speech.mark()
+        self.session.xdotool("type", "--delay", "40", text)
+
+    def hears(self, what, *patterns):
+        """Checks that the speech since the last key holds the patterns in
+        order; returns what was said."""
+        said = self.speech.wait(*patterns)
+        check(what, said is not None, "expected %s, heard %r" % (" ... ".join(patterns), self.speech.said()))
+        return said or ""
+
+    def not_heard(self, what, said, pattern):
+        check(what, not re.search(pattern, said), "heard %r in %r" % (pattern, said))
+
+
+def listen(listener, session):
+    hears, press, not_heard = listener.hears, listener.press, listener.not_heard
+
+    # The start: the window, then the focused microstepping selector with its value.
+    listener.speech.mark()
+    session.start_program()
+    window = session.wait_window("Talvero")
+    session.xdotool("windowfocus", "--sync", window)
+    hears("the start names the window and the focused microstepping selector with its value",
+          "Talvero", "Microstepping", r"8x", "Faktoren")
+    # Orca's "read the title" (Insert+KP_Enter) in the main window.
+    press("Insert+KP_Enter")
+    hears("Orca reads the window's title", "Talvero")
+
+    # Tab into each field: its name, as the label beside it says.
+    press("Tab")
+    hears("Tab: the motor steps field by its label", "Motor Steps pro Umdrehung")
+    press("Tab")
+    said = hears("Tab: the belt drive, in the group Antriebsart", "Antriebsart", "Zahnriemen",
+                 "Riemenprofil und Zähnezahl")
+    not_heard("the radio buttons are not in the group Achsendaten", said, "Achsendaten")
+    press("Tab")
+    hears("Tab: the pitch field by its label", "Steigung", "TR8x8")
+    press("Tab")
+    hears("Tab: the thread selector by its name", "Gewinde", "setzt die Steigung")
+    press("Tab")
+    hears("Tab: the belt profile selector by its label", r"\bArt\b", "pro Zahn")
+    press("Tab")
+    said = hears("Tab: the teeth field by both its labels", "Zähne am Pully", "üblich sind")
+    not_heard("the teeth field is not just 'Pully'", said.split("Zähne am Pully")[0], r"\bPully\b")
+    press("Tab")
+    hears("Tab: the GRBL box by its frame's caption", "GRBL-Parameter")
+    press("Tab")
+    hears("Tab: the EstlCAM box by its frame's caption", "EstlCAM Parameter")
+    press("Tab")
+    hears("Tab: Rechnen", "Rechnen", "aus den Achsendaten")
+
+    # Rechnen: what the boxes now hold is announced, in German number forms.
+    press("Return")
+    said = hears("Rechnen announces the results in German number forms", "GRBL-Parameter", german("33", "333"),
+                 "EstlCAM Parameter", german("1600", "000"), german("48", "000"))
+    for wrong in (r"33\.?333", r"1600\.?000", r"48\.?000\b"):
+        not_heard("the announcement has no number a German voice reads a thousand times too large", said, wrong)
+
+    # Tab into a result box after Rechnen: its lines, first line first, as a
+    # German voice reads them right; Down then reads the second line.
+    press("shift+Tab")
+    hears("Shift+Tab into the EstlCAM box reads its lines in German number forms", "EstlCAM Parameter",
+          r"Steps\b.*?Umdrehung", german("1600", "000"), r"mm\b.*?Umdrehung", german("48", "000"))
+    press("Down")
+    hears("Down in the EstlCAM box reads its second line: the caret started on the first", r"mm\b.*?Umdrehung")
+    press("shift+Tab")
+    hears("Shift+Tab into the GRBL box reads its line in German number form", "GRBL-Parameter",
+          german("33", "333"))
+
+    # The error box: a decimal comma in the pitch, then Rechnen.
+    for name in ("Zähne am Pully", r"\bArt\b", "Gewinde", "Steigung"):
+        press("shift+Tab")
+        hears("Shift+Tab back to " + name, name)
+    listener.type("1,25")
+    for _ in range(6):
+        press("Tab")
+    hears("Tab to Rechnen", "Rechnen")
+    press("Return")
+    hears("the error box is read as it opens: its caption, its message and OK", "Talvero",
+          r"1\s*,\s*25.*ist kein gültiger Gleitkommawert", "OK")
+    press("Return")
+    hears("OK closes the box and the focus is back on Rechnen", "Rechnen")
+
+    session.close_window(window)
+    check("the program ends when its window is closed", session.app.wait(timeout=30) == 0)
+
+
+def main(program):
+    missing = missing_tools()
+    if missing:
+        print("skipped: missing " + ", ".join(missing))
+        return SKIPPED
+    prefix = namespace_prefix()
+    if prefix is None:
+        if other_orcas():
+            print("skipped: another Orca of this user runs, and no PID namespace can be made to start one beside it")
+            return SKIPPED
+        prefix = []
+    from session import Session
+    scratch = tempfile.mkdtemp(prefix="talvero-orca-")
+    try:
+        with Session(program, window_manager=True) as session:
+            voices = Voices(session, scratch, prefix)
+            try:
+                voices.start()
+                listen(Listener(session, voices), session)
+            finally:
+                if exit_status_pending():
+                    print("Orca said:\n  " + "\n  ".join(voices.orca_output()[-80:]))
+                voices.stop()
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    return exit_status()
+
+
+def exit_status_pending():
+    """Whether a check failed so far."""
+    from checks import failures
+    return bool(failures)
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
