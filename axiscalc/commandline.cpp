@@ -100,7 +100,7 @@ CommandLineAnswer answerCommandLine(std::span<const std::string_view> args, cons
     }
     auto report = exactReport(options);
     if (!report) return {kExitCalcFailed, {}, errorBoxText(report.error().message) + "\n"};
-    CommandLineAnswer answer{kExitDone, std::move(report.value().lines), {}};
+    CommandLineAnswer answer{kExitDone, report.value().lines, {}};
     if (const auto& warning = report.value().warning) {
         answer.err = formatMessage(messages.translate("%1$s: warning: %2$s steps per second are more than the "
                                                       "limit of %3$s (--max-rate)"),

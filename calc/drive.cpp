@@ -72,7 +72,7 @@ std::optional<Rational> plainPositive(std::string_view text) {
 // Reads a plain positive number at the start of text up to the first
 // character that cannot be part of one.
 std::optional<Rational> leadingPositive(std::string_view& text) {
-    const auto end = std::find_if(text.begin(), text.end(), [](char c) { return !isDigit(c) && c != '.'; });
+    const auto* const end = std::find_if(text.begin(), text.end(), [](char c) { return !isDigit(c) && c != '.'; });
     const auto length = static_cast<std::size_t>(end - text.begin());
     auto value = plainPositive(text.substr(0, length));
     if (value) text.remove_prefix(length);

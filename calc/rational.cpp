@@ -232,8 +232,9 @@ Rational operator/(const Rational& a, const Rational& b) {
 
 std::strong_ordering operator<=>(const Rational& a, const Rational& b) {
     if (a.negative_ != b.negative_) return a.negative_ ? std::strong_ordering::less : std::strong_ordering::greater;
-    const auto magnitudes = a.numerator_ * b.denominator_ <=> b.numerator_ * a.denominator_;
-    return a.negative_ ? 0 <=> magnitudes : magnitudes;
+    // Two negative numbers: the one of the larger magnitude is the smaller.
+    if (a.negative_) return b.numerator_ * a.denominator_ <=> a.numerator_ * b.denominator_;
+    return a.numerator_ * b.denominator_ <=> b.numerator_ * a.denominator_;
 }
 
 Result<Rational> parseExactReal(std::string_view text) {

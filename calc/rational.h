@@ -79,7 +79,7 @@ public:
     // Precondition: b is not zero.
     friend Rational operator/(const Rational& a, const Rational& b);
     friend std::strong_ordering operator<=>(const Rational& a, const Rational& b);
-    friend bool operator==(const Rational& a, const Rational& b) { return (a <=> b) == 0; }
+    friend bool operator==(const Rational& a, const Rational& b) { return std::is_eq(a <=> b); }
 
 private:
     Natural numerator_;
