@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -678,10 +679,27 @@ bool germanCatalogBuilt() {
     return std::filesystem::exists(bin / ".." / "share" / "locale" / "de" / "LC_MESSAGES" / "talvero-axiscalc.mo");
 }
 
+// A German user's environment that this system can give: de_DE.UTF-8
+// where that locale is installed, else C.UTF-8 with LANGUAGE=de, which
+// gettext follows where the C library does not count C.UTF-8 as the C
+// locale (Debian 12's does not, Debian 13's does); "" where neither gives
+// German.
+std::string germanEnvironment() {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    const bool installed = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    std::setlocale(LC_ALL, saved.c_str());
+    if (installed) return "LC_ALL=de_DE.UTF-8";
+    const std::string fallback = "LC_ALL=C.UTF-8 LANGUAGE=de";
+    return runWith(fallback, "--help").out.find("Aufruf:") != std::string::npos ? fallback : "";
+}
+
 TEST(Languages, GermanForAGermanLocale) {
     if (!germanCatalogBuilt()) GTEST_SKIP() << "no German catalog: the build found no msgfmt (package gettext)";
-    // C.UTF-8 is always there; with it gettext follows LANGUAGE.
-    const ProcessRun german = runWith("LC_ALL=C.UTF-8 LANGUAGE=de", "--help");
+    const std::string environment = germanEnvironment();
+    if (environment.empty())
+        GTEST_SKIP() << "no German locale here (de_DE.UTF-8 not installed: package locales-all), and this C "
+                        "library's C.UTF-8 follows no LANGUAGE";
+    const ProcessRun german = runWith(environment, "--help");
     const ProcessRun english = runWith("LC_ALL=C.UTF-8", "--help");
     EXPECT_EQ(german.code, 0);
     EXPECT_EQ(english.out, answer("--help").out);
@@ -695,14 +713,14 @@ TEST(Languages, GermanForAGermanLocale) {
         EXPECT_TRUE(std::find(germanLines.begin(), germanLines.end(), line) == germanLines.end()) << line;
     }
 
-    const ProcessRun usage = runWith("LC_ALL=C.UTF-8 LANGUAGE=de", "--steps --micro 8x");
+    const ProcessRun usage = runWith(environment, "--steps --micro 8x");
     EXPECT_EQ(usage.code, 2);
     EXPECT_EQ(usage.err, "talvero-axiscalc: Option »--steps« braucht einen Wert; siehe »talvero-axiscalc --help«\n");
     // The calculation's messages and the result lines stay the window's.
-    const ProcessRun failed = runWith("LC_ALL=C.UTF-8 LANGUAGE=de", "--ratio 20:0");
+    const ProcessRun failed = runWith(environment, "--ratio 20:0");
     EXPECT_EQ(failed.code, 3);
     EXPECT_EQ(failed.err, "'20:0' ist kein gültiges Übersetzungsverhältnis.\n");
-    const ProcessRun warned = runWith("LC_ALL=C.UTF-8 LANGUAGE=de", "--current 80 --feed 30000");
+    const ProcessRun warned = runWith(environment, "--current 80 --feed 30000");
     EXPECT_EQ(warned.code, 0);
     EXPECT_EQ(warned.out, "Steps/Sekunde: 40000.000\n");
     EXPECT_EQ(warned.err,

@@ -106,8 +106,11 @@ def spoken_name(node):
 
 
 def focused_objects(app):
-    """Every object of the application that reports the keyboard focus."""
-    return [f"{n.getRoleName()} {n.name!r}" for n in descendants(app) if has_state(n, pyatspi.STATE_FOCUSED)]
+    """Every object of the application that reports the keyboard focus, by
+    role and name (a push button is "button", as AT-SPI names it since
+    Debian 13; Debian 12's says "push button")."""
+    return [f"{n.getRoleName().replace('push button', 'button')} {n.name!r}" for n in descendants(app)
+            if has_state(n, pyatspi.STATE_FOCUSED)]
 
 
 def selector_with_entry(root, entry):
@@ -462,7 +465,7 @@ def main(program):
         check_equal("error box caption", box.name, "Talvero")
         check_equal("the error box is an alert", box.getRole(), pyatspi.ROLE_ALERT)
         check_equal("the error box is modal", has_state(box, pyatspi.STATE_MODAL), True)
-        settles("in the error box only OK is focused", lambda: focused_objects(app), ["push button 'OK'"])
+        settles("in the error box only OK is focused", lambda: focused_objects(app), ["button 'OK'"])
         labels = [n.name for n in descendants(box) if n.getRole() == pyatspi.ROLE_LABEL]
         check_equal("error box text", "'1,25' ist kein gültiger Gleitkommawert." in labels, True)
         check_equal("error box buttons", [n.name for n in descendants(box) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON], ["OK"])
