@@ -22,7 +22,7 @@ package() {
 }
 
 sanitize() {
-    install_groups run unit speech
+    install_groups run unit
     build sanitize build-asan
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-asan --output-on-failure -j 2
