@@ -169,6 +169,11 @@ private slots:
     void otherFontRescalesTheLayout() {
         QFont big(QStringLiteral("DejaVu Sans"));
         big.setPixelSize(22);
+        // Windows has no DejaVu Sans (the window tests under wine find another
+        // face); the scaling there is checked on the real window at 144 and
+        // 192 dpi.
+        if (QFontInfo(big).family() != QLatin1String("DejaVu Sans"))
+            QSKIP("DejaVu Sans is not installed here (package fonts-dejavu-core)");
         QCOMPARE(QFontMetrics(big).height(), 25);
         layOutForFont(*form, big, false);
         QCOMPARE(form->size(), QSize(865, 546));
