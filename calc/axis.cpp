@@ -41,12 +41,6 @@ Result<int, Error> typedFactor(std::string_view text) {
     return factor;
 }
 
-Result<int, Error> microstepping(const AxisData& axis) {
-    if (axis.microIndex >= 0 && axis.microIndex < static_cast<int>(kMicrostepping.size()))
-        return kMicrostepping[static_cast<std::size_t>(axis.microIndex)];
-    return typedFactor(axis.microText);
-}
-
 // n / divisor with the floating-point errors a calculation can end in.
 Result<double, Error> quotient(std::int32_t n, Extended divisor) {
     if (divisor.isZero()) return Error{n == 0 ? "Ungültige Gleitkommaoperation" : "Gleitkommadivision durch Null"};
@@ -77,6 +71,12 @@ AxisLines lines(double spmm, std::int32_t spu, double mmpu) {
 
 }  // namespace
 
+Result<int> microsteppingFactor(int index, std::string_view text) {
+    if (index >= 0 && index < static_cast<int>(kMicrostepping.size()))
+        return kMicrostepping[static_cast<std::size_t>(index)];
+    return typedFactor(text);
+}
+
 std::string errorBoxText(std::string message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
     return message;
@@ -85,7 +85,7 @@ std::string errorBoxText(std::string message) {
 Result<AxisLines, CalcFailure> calculate(const AxisData& axis) {
     const auto msteps = inRange(axis.motorSteps, kMaxMotorSteps);
     if (!msteps) return failure(msteps.error().message, false);
-    const auto factor = microstepping(axis);
+    const auto factor = microsteppingFactor(axis.microIndex, axis.microText);
     if (!factor) return failure(factor.error().message, false);
     const auto steigung = parseReal(axis.pitch);
     if (!steigung) return failure(steigung.error().message, false);

@@ -83,6 +83,12 @@ struct CalcFailure {
 // decides alike: every byte of a character beyond ASCII lies above '.'.
 [[nodiscard]] std::string errorBoxText(std::string message);
 
+// The microstepping factor of the selector: the selected entry's (index 0
+// to 5 for "1x" to "32x"), or with no entry selected the selector's text as
+// a factor 1 to 256, blanks around it and an optional final 'x' allowed
+// ("'<text>' ist kein gültiger Microstepping-Faktor").
+[[nodiscard]] Result<int> microsteppingFactor(int index, std::string_view text);
+
 // The ranges the motor steps and the pulley teeth must lie in, from 0.
 inline constexpr int kMaxMotorSteps = 65535;
 inline constexpr int kMaxPulleyTeeth = 255;

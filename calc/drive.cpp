@@ -13,9 +13,6 @@ namespace talvero {
 
 namespace {
 
-constexpr std::array<std::int32_t, 6> kMicrostepping{1, 2, 4, 8, 16, 32};
-constexpr int kMaxTypedFactor = 256;
-
 char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -41,20 +38,6 @@ Result<int> inRange(std::string_view text, int min, int max) {
         return quotedError(text, tail);
     }
     return value.value();
-}
-
-// A factor typed into the microstepping selector: "64x", "10", " 25X ".
-Result<int> typedFactor(std::string_view text) {
-    std::size_t i = skipBlanks(text, 0);
-    const std::size_t first = i;
-    int factor = 0;
-    for (; i < text.size() && isDigit(text[i]) && factor <= kMaxTypedFactor; ++i)
-        factor = factor * 10 + (text[i] - '0');
-    const bool digits = i > first;
-    if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) ++i;
-    if (!digits || skipBlanks(text, i) != text.size() || factor < 1 || factor > kMaxTypedFactor)
-        return quotedError(text, " ist kein gültiger Microstepping-Faktor");
-    return factor;
 }
 
 // "12", "2.5", ".5": digits with at most one '.', nothing else. Empty for
@@ -170,9 +153,7 @@ std::optional<std::pair<Rational, Rational>> positivePair(std::string_view text)
 Result<Motor> readMotor(std::string_view motorSteps, int microIndex, std::string_view microText) {
     const auto steps = inRange(motorSteps, 0, kMaxMotorSteps);
     if (!steps) return steps.error();
-    if (microIndex >= 0 && microIndex < static_cast<int>(kMicrostepping.size()))
-        return Motor{steps.value(), kMicrostepping[static_cast<std::size_t>(microIndex)]};
-    const auto factor = typedFactor(microText);
+    const auto factor = microsteppingFactor(microIndex, microText);
     if (!factor) return factor.error();
     return Motor{steps.value(), factor.value()};
 }
