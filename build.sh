@@ -12,6 +12,7 @@
 #   ./build.sh windows    the whole program for Windows with its zip and installer, tested under wine (build-win/)
 #   ./build.sh arm64      cross-builds for 64-bit ARM, tests under qemu, arm64 .deb (build-arm64/)
 #   ./build.sh debian13   the suite built and run in a Debian 13 root, the Debian 12 packages installed there
+#   ./build.sh plain      built as distributions build it: GCC and clang, every build type, Debian's flags, on 12 and 13
 #   ./build.sh packages   the packages of the three platforms without their tests (build/, build-arm64/, build-win/)
 #   ./build.sh reproduce  the packages built in two fresh clones, compared byte for byte (diffoscope on a difference)
 # Extra arguments after run, build, unit or windows go to CMake.
@@ -47,6 +48,7 @@ case "${1:-}" in
     windows) shift; windows "$@" ;;
     arm64) arm64 ;;
     debian13) debian13 ;;
+    plain) plain ;;
     packages) packages_stage ;;
     reproduce) reproduce ;;
     test) test_all ;;

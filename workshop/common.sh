@@ -78,7 +78,7 @@ await() {
 }
 
 # What the later stages take from outside the clone (Qt for Windows, the
-# arm64 sysroot, the Debian 13 roots) is made into the cache in the
+# arm64 sysroot, the three Debian 13 roots) is made into the cache in the
 # background while the first stages run: it waits on the network, or takes
 # at nice 19 the CPU time the tests leave idle. A stage that needs it waits
 # for it (await).
@@ -88,8 +88,8 @@ prefetch() {
     prefetch_qt_windows=$!
     nice -n 19 workshop/debian-sysroot.sh arm64 >build-logs/arm64-sysroot.log 2>&1 &
     prefetch_arm64_sysroot=$!
-    { nice -n 19 workshop/debian13-root.sh amd64 && nice -n 19 workshop/debian13-root.sh arm64; } \
-        >build-logs/debian13-roots.log 2>&1 &
+    { nice -n 19 workshop/debian13-root.sh amd64 && nice -n 19 workshop/debian13-root.sh builddeps &&
+        nice -n 19 workshop/debian13-root.sh arm64; } >build-logs/debian13-roots.log 2>&1 &
     prefetch_debian13_roots=$!
 }
 

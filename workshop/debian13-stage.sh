@@ -7,6 +7,15 @@
 #
 #   workshop/debian13-stage.sh   from the repository root, as root, after
 #                                build/ (host build) and build-arm64/ exist
+#   workshop/debian13-stage.sh plain FLAVOUR CELL...
+#                                only the plain-CMake builds
+#                                (workshop/plain-cmake.sh CELL...) in the
+#                                root FLAVOUR (amd64: with every test's
+#                                tools; builddeps: with only what a
+#                                distribution's build needs)
+#
+# The stage itself ends with one such build, GCC with build type None as
+# Debian builds its packages, in the root with only the build dependencies.
 #
 # The roots come from workshop/debian13-root.sh. The copy is an overlay on the
 # cached root (or a plain copy where overlays cannot be mounted) inside a
@@ -31,11 +40,13 @@ step() {
     fi
 }
 
-# Inside the namespace: the mounts, then everything run in the root.
-inside() {
-    local lower=$1 r=$work/root
-    mkdir -p "$r" "$work/upper" "$work/ovl"
-    if ! mount -t overlay overlay -o "lowerdir=$lower,upperdir=$work/upper,workdir=$work/ovl" "$r" 2>/dev/null; then
+# mount_root LOWER: inside a namespace, a writable copy of the root LOWER at
+# $box/root (each namespace has a box of its own in $work) with the sources
+# in /src.
+mount_root() {
+    local lower=$1 r=$box/root
+    mkdir -p "$r" "$box/upper" "$box/ovl"
+    if ! mount -t overlay overlay -o "lowerdir=$lower,upperdir=$box/upper,workdir=$box/ovl" "$r" 2>/dev/null; then
         echo "debian13: no overlay here, copying the root" >&2
         cp -a "$lower/." "$r/"
     fi
@@ -48,7 +59,12 @@ inside() {
     cp -L /etc/resolv.conf "$r/etc/" 2>/dev/null || true
     mkdir -p "$r/src"
     tar -xf "$work/src.tar" -C "$r/src"
-    cp "$deb" "$r/tmp/"
+}
+
+# Inside the namespace: the mounts, then everything run in the root.
+inside() {
+    mount_root "$1"
+    cp "$deb" "$box/root/tmp/"
 
     step "build with GCC 14, Qt 6.8, CMake 3.31" build_in_root
     if grep -q "^ok build" "$work/results"; then
@@ -56,7 +72,7 @@ inside() {
         # The same arithmetic from another compiler: byte for byte the host's answers.
         step "driver built on trixie answers as the host's" \
             python3 tests/cross/same_answers.py "$PWD/build/bin/talvero-axiscalc" -- \
-            chroot "$r" /src/build-debian13/bin/talvero-axiscalc
+            chroot "$box/root" /src/build-debian13/bin/talvero-axiscalc
     fi
     step "Debian 12 amd64 package installs with apt" \
         in_root apt-get install -y -qq -o Dpkg::Use-Pty=0 --no-install-recommends "/tmp/${deb##*/}"
@@ -65,10 +81,21 @@ inside() {
         in_root python3 /src/tests/debian13/window_once.py /usr/bin/Talvero
 }
 
+# inside_plain LOWER CELL...: inside a namespace, the plain-CMake builds in a
+# copy of the root LOWER.
+inside_plain() {
+    mount_root "$1"
+    shift
+    local cell
+    for cell in "$@"; do
+        step "plain CMake in the ${lower_name:-root}: $cell" in_root /src/workshop/plain-cmake.sh "$cell"
+    done
+}
+
 # in_root COMMAND...: runs a command in the root with a clean environment
 # (but for the sources' date: the copy of the sources there has no git).
 in_root() {
-    chroot "$work/root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/usr/sbin:/bin:/sbin HOME=/root \
+    chroot "$box/root" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/usr/sbin:/bin:/sbin HOME=/root \
         LANG=C.UTF-8 DEBIAN_FRONTEND=noninteractive ${SOURCE_DATE_EPOCH:+SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH} "$@"
 }
 
@@ -127,17 +154,31 @@ EOF
 }
 
 if [ "${1:-}" = --inside ]; then
-    work=$2 deb=$4
+    work=$2 deb=$4 box=$2/full
     inside "$3"
+    exit 0
+fi
+if [ "${1:-}" = --inside-plain ]; then
+    work=$2 lower=$3 lower_name=$4
+    box=$work/plain-${lower_name%% *}
+    shift 4
+    inside_plain "$lower" "$@"
     exit 0
 fi
 
 self=$(realpath "$0")
 cd "$(dirname "$self")/.."
 [ "$(id -u)" -eq 0 ] || { echo "debian13: needs root (chroot, mounts)" >&2; exit 1; }
-[ -f build/CPackConfig.cmake ] || { echo "debian13: no build/ (./build.sh unit makes it)" >&2; exit 1; }
+if [ "${1:-}" = plain ]; then
+    [ $# -ge 3 ] || { echo "usage: $0 plain amd64|builddeps CELL..." >&2; exit 2; }
+    flavour=$2
+    shift 2
+    cells=("$@")
+else
+    [ -f build/CPackConfig.cmake ] || { echo "debian13: no build/ (./build.sh unit makes it)" >&2; exit 1; }
+    flavour=
+fi
 start=$SECONDS
-root=$(workshop/debian13-root.sh amd64 | tail -n 1)
 work=$(mktemp -d /var/tmp/talvero-debian13.XXXXXX)
 ns=
 cleanup() {
@@ -150,16 +191,31 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 : >"$work/results"
 
+# in_namespace WHAT ARG...: this script again with ARG... in a mount and
+# PID namespace of its own; WHAT names it where it fails as a whole.
+in_namespace() {
+    local what=$1
+    shift
+    unshare --mount --pid --fork --propagation private --kill-child "$self" "$@" &
+    ns=$!
+    wait "$ns" || echo "FAIL $what 0" >>"$work/results"
+    ns=
+}
+
 git ls-files -z | tar --null -T - -cf "$work/src.tar"
-cpack --config build/CPackConfig.cmake -G DEB -B "$work/deb" >/dev/null
-deb=$(ls "$work"/deb/talvero_*_amd64.deb)
-
-unshare --mount --pid --fork --propagation private --kill-child "$self" --inside "$work" "$root" "$deb" &
-ns=$!
-wait "$ns" || echo "FAIL trixie root 0" >>"$work/results"
-ns=
-
-arm64_checks
+if [ -n "$flavour" ]; then
+    lower=$(workshop/debian13-root.sh "$flavour" | tail -n 1)
+    in_namespace "trixie $flavour root" --inside-plain "$work" "$lower" "$flavour root" "${cells[@]}"
+else
+    root=$(workshop/debian13-root.sh amd64 | tail -n 1)
+    builddeps=$(workshop/debian13-root.sh builddeps | tail -n 1)
+    cpack --config build/CPackConfig.cmake -G DEB -B "$work/deb" >/dev/null
+    deb=$(ls "$work"/deb/talvero_*_amd64.deb)
+    in_namespace "trixie root" --inside "$work" "$root" "$deb"
+    arm64_checks
+    in_namespace "trixie build-dependencies root" \
+        --inside-plain "$work" "$builddeps" "builddeps root, only the build dependencies" gcc:None
+fi
 
 failed=$(grep -c '^FAIL' "$work/results" || true)
 passed=$(grep -c '^ok' "$work/results" || true)

@@ -242,6 +242,21 @@ debian13() {
     workshop/debian13-stage.sh
 }
 
+# The source built as distributions build it (workshop/plain-cmake.sh): GCC
+# and clang, each with the build types Release, RelWithDebInfo, Debug and
+# None, Debian's flags from dpkg-buildflags, no SOURCE_DATE_EPOCH, each
+# built, tested and installed; on this machine (Debian 12), in the Debian 13
+# root with every test's tools, and in the Debian 13 root with only the
+# build dependencies. Not part of ./build.sh test, which builds one of them
+# (GCC, None, only the build dependencies) in its debian13 stage: 24 builds
+# take an hour on two cores.
+plain() {
+    install_groups run unit speech clang debian13
+    workshop/plain-cmake.sh all
+    workshop/debian13-stage.sh plain amd64 all
+    workshop/debian13-stage.sh plain builddeps all
+}
+
 # Every check in turn. Every group's packages are installed first (a second
 # install follows for clang's runtime, whose name depends on the clang
 # installed); then the background work starts and the stages run, each
