@@ -15,11 +15,11 @@ information) decide instead:
   program has it (hardening-check /usr/bin/ls says the same); on other
   architectures -fcf-protection does not exist;
 - fortified functions: "no, only unprotected functions found" when the
-  program calls memcpy, memmove, memset or read only where the
-  destination's size is not known when compiling, so that there is
-  nothing to fortify; and glibc's fortified printf family needs GCC's
-  __builtin_va_arg_pack in C++, which clang does not have (the program's
-  .comment names the compilers that built it).
+  program calls memcpy, memmove, memset, read or readlink only where the
+  destination's size is not known when compiling, or the length is known
+  to fit it, so that there is nothing to fortify; and glibc's fortified
+  printf family needs GCC's __builtin_va_arg_pack in C++, which clang does
+  not have (the program's .comment names the compilers that built it).
 Where the program has no debug information (a Release build) or its
 compiler recorded no options in it (clang), the build's objects decide
 control-flow protection (each object built with it carries the property
@@ -39,8 +39,9 @@ import subprocess
 from checks import check, skip
 
 # The calls that _FORTIFY_SOURCE checks only where the compiler knows the
-# destination's size.
-SIZE_DEPENDENT = {"memcpy", "memmove", "memset", "read"}
+# destination's size and not the length (a length known to fit needs no
+# check: the driver's readlink of /proc/self/exe into a buffer of its own).
+SIZE_DEPENDENT = {"memcpy", "memmove", "memset", "read", "readlink"}
 # The variadic calls glibc fortifies only where the compiler has
 # __builtin_va_arg_pack (in C++).
 VA_ARG_PACK = {"printf", "fprintf", "sprintf", "snprintf", "dprintf", "asprintf", "syslog", "wprintf", "fwprintf",
