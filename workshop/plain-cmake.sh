@@ -69,11 +69,13 @@ for cell in "${cells[@]}"; do
         state=FAIL failed=$((failed + 1))
         tail -n 40 "$dir/log" >&2
     fi
-    # ctest's own count, the skipped tests' names with it.
+    # ctest's own count, and the tests it skipped (configure said why).
     tests=$(grep -E '^[0-9]+% tests passed' "$dir/log" | tail -n 1)
-    skipped=$(grep -cE '\*\*\*Skipped|\*\*\*Not Run' "$dir/log" || true)
-    printf 'plain-cmake: %-4s %-6s %-15s %4d s  %s, %s skipped\n' "$state" "$compiler" "$type" \
-        $((SECONDS - start)) "${tests:-no tests run}" "$skipped"
+    skipped=$(sed -n 's/^[[:space:]]*[0-9]* - \(.*\) (Skipped)$/\1/p' "$dir/log" | tr '\n' ' ')
+    printf 'plain-cmake: %-4s %-6s %-15s %4d s  %s\n' "$state" "$compiler" "$type" $((SECONDS - start)) \
+        "${tests:-no tests run}"
+    [ -z "$skipped" ] || echo "plain-cmake:      skipped: $skipped"
+    grep -E 'will be skipped|left out|not found \(package' "$dir/log" | sed 's/^-- /plain-cmake:      configure: /' | sort -u || true
     rm -rf "$dir/b"
 done
 [ "$failed" -eq 0 ]
