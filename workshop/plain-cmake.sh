@@ -33,6 +33,7 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/talvero-plain.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
 
 # one_build COMPILER TYPE DIR: the whole round, its output into DIR/log.
 one_build() {
