@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 
 #include "Unit1.h"
+#include "leafaccessible.h"
 
 namespace talvero {
 
@@ -128,25 +129,18 @@ public:
 
 // An entry of an open or closed list: selected when it is the selector's
 // entry, focused only while the open list has the focus on it.
-class ListEntryAccessible : public QAccessibleInterface {
+class ListEntryAccessible : public LeafAccessible {
 public:
     ListEntryAccessible(QListView* view, int row) : view_(view), row_(row) {}
 
     [[nodiscard]] bool isValid() const override { return view_ && row_ < view_->model()->rowCount(); }
-    [[nodiscard]] QObject* object() const override { return nullptr; }
-    [[nodiscard]] QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
-    [[nodiscard]] QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
     [[nodiscard]] QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(view_.data());
     }
-    [[nodiscard]] QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
-    [[nodiscard]] int childCount() const override { return 0; }
-    [[nodiscard]] int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
     [[nodiscard]] QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name || !isValid()) return {};
         return view_->model()->index(row_, view_->modelColumn()).data().toString();
     }
-    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
     [[nodiscard]] QRect rect() const override {
         if (!isValid()) return {};
         const QRect r = view_->visualRect(index());

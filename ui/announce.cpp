@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "leafaccessible.h"
+
 namespace talvero {
 
 namespace {
@@ -32,24 +34,17 @@ QAccessible::State appearedState(const Notice* notice) {
 }
 
 // The notification's text.
-class NoticeTextAccessible : public QAccessibleInterface {
+class NoticeTextAccessible : public LeafAccessible {
 public:
     explicit NoticeTextAccessible(Notice* notice) : notice_(notice) {}
 
     [[nodiscard]] bool isValid() const override { return notice_; }
-    [[nodiscard]] QObject* object() const override { return nullptr; }
-    [[nodiscard]] QWindow* window() const override { return parent() ? parent()->window() : nullptr; }
-    [[nodiscard]] QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
     [[nodiscard]] QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(notice_.data());
     }
-    [[nodiscard]] QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
-    [[nodiscard]] int childCount() const override { return 0; }
-    [[nodiscard]] int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
     [[nodiscard]] QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name && notice_ ? notice_->text : QString();
     }
-    void setText(QAccessible::Text /*t*/, const QString& /*text*/) override {}
     [[nodiscard]] QRect rect() const override { return {}; }
     [[nodiscard]] QAccessible::Role role() const override { return QAccessible::StaticText; }
     [[nodiscard]] QAccessible::State state() const override { return appearedState(notice_); }
