@@ -114,7 +114,7 @@ class Shot:
             raise RuntimeError("import gave no 8-bit PPM of the window")
         self.width, self.height = int(header.group(1)), int(header.group(2))
         self.pixels = data[header.end():]
-        self.png = data
+        self.data = data
 
     def at(self, x, y):
         i = (y * self.width + x) * 3
@@ -241,9 +241,8 @@ def main():
                 if not check(f"{case}: window drawn", shot is not None):
                     wine_run.restart_server(env)
                     continue
-                name = "high-contrast-" + case.replace(" ", "-") + ".ppm"
-                with open(os.path.join(args.shots, name), "wb") as f:
-                    f.write(shot.png)
+                name = "high-contrast-" + case.replace(" ", "-") + ".png"
+                subprocess.run(["convert", "ppm:-", os.path.join(args.shots, name)], input=shot.data, check=False)
                 for (what, control, _), ratio in zip(PARTS, values):
                     check(f"{case}: {control} {what} {ratio:.2f}:1", ratio >= NEEDED, f"below {NEEDED}:1")
                 wine_run.restart_server(env)  # ends the program
