@@ -101,71 +101,61 @@ bool drawWithVisibleLines(const QStyleOption* option, Draw draw, double wanted =
 // Windows); a light palette keeps the application's style.
 class DesignedStyle : public QProxyStyle {
 public:
-    DesignedStyle(QStyle* base, std::unique_ptr<DesignedStyle> unlit) : QProxyStyle(base), unlit_(std::move(unlit)) {}
+    DesignedStyle(QStyle* base, std::unique_ptr<DesignedStyle> paletteStyle)
+        : QProxyStyle(base), paletteStyle_(std::move(paletteStyle)) {}
 
-    // The style for what option shows: this one, or the one over Fusion for
-    // a palette that is not light.
-    const QStyle& forPalette(const QStyleOption* option) const {
-        if (unlit_ && option && !isLight(option->palette)) return *unlit_;
-        return *this;
+    // The one over Fusion where option shows a palette that is not light;
+    // none where this one draws it.
+    const QStyle* paletteStyleFor(const QStyleOption* option) const {
+        return paletteStyle_ && option && !isLight(option->palette) ? paletteStyle_.get() : nullptr;
     }
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
-        if (const QStyle& style = forPalette(option); &style != this) {
-            style.drawPrimitive(element, option, painter, widget);
-            return;
-        }
+        if (const QStyle* other = paletteStyleFor(option))
+            return other->drawPrimitive(element, option, painter, widget);
         drawDesignedPrimitive(element, option, painter, widget);
     }
 
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
-        if (const QStyle& style = forPalette(option); &style != this) {
-            style.drawControl(element, option, painter, widget);
-            return;
-        }
+        if (const QStyle* other = paletteStyleFor(option)) return other->drawControl(element, option, painter, widget);
         QProxyStyle::drawControl(element, option, painter, widget);
     }
 
     QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
-        if (const QStyle& style = forPalette(option); &style != this)
-            return style.subElementRect(element, option, widget);
+        if (const QStyle* other = paletteStyleFor(option)) return other->subElementRect(element, option, widget);
         return designedSubElementRect(element, option, widget);
     }
 
     QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
                          const QWidget* widget) const override {
-        if (const QStyle& style = forPalette(option); &style != this)
-            return style.subControlRect(control, option, part, widget);
+        if (const QStyle* other = paletteStyleFor(option)) return other->subControlRect(control, option, part, widget);
         return designedSubControlRect(control, option, part, widget);
     }
 
     SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option, const QPoint& point,
                                      const QWidget* widget) const override {
-        if (const QStyle& style = forPalette(option); &style != this)
-            return style.hitTestComplexControl(control, option, point, widget);
+        if (const QStyle* other = paletteStyleFor(option))
+            return other->hitTestComplexControl(control, option, point, widget);
         return QProxyStyle::hitTestComplexControl(control, option, point, widget);
     }
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                             const QWidget* widget) const override {
-        if (const QStyle& style = forPalette(option); &style != this) {
-            style.drawComplexControl(control, option, painter, widget);
-            return;
-        }
+        if (const QStyle* other = paletteStyleFor(option))
+            return other->drawComplexControl(control, option, painter, widget);
         drawDesignedComplexControl(control, option, painter, widget);
     }
 
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-        if (const QStyle& style = forPalette(option); &style != this) return style.pixelMetric(metric, option, widget);
+        if (const QStyle* other = paletteStyleFor(option)) return other->pixelMetric(metric, option, widget);
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                            const QWidget* widget) const override {
-        if (const QStyle& style = forPalette(option); &style != this)
-            return style.sizeFromContents(type, option, size, widget);
+        if (const QStyle* other = paletteStyleFor(option)) return other->sizeFromContents(type, option, size, widget);
         return QProxyStyle::sizeFromContents(type, option, size, widget);
     }
 
@@ -280,7 +270,7 @@ private:
     static constexpr int kButtonBevel = 2;     // a button's raised edge
     static constexpr int kArrowWidth = 13;     // a selector's drop-down button
 
-    std::unique_ptr<DesignedStyle> unlit_;  // over Fusion; none where the application's style is Fusion
+    std::unique_ptr<DesignedStyle> paletteStyle_;  // over Fusion; none where the application's style is Fusion
 };
 
 }  // namespace
@@ -293,10 +283,10 @@ QStyle* designedStyle() {
     static QStyle* const style = [] {
         const QString name = QApplication::style()->name();
         const QString fusion = QStringLiteral("fusion");
-        std::unique_ptr<DesignedStyle> unlit;
+        std::unique_ptr<DesignedStyle> paletteStyle;
         if (name.compare(fusion, Qt::CaseInsensitive) != 0)
-            unlit = std::make_unique<DesignedStyle>(QStyleFactory::create(fusion), nullptr);
-        auto* s = new DesignedStyle(QStyleFactory::create(name), std::move(unlit));
+            paletteStyle = std::make_unique<DesignedStyle>(QStyleFactory::create(fusion), nullptr);
+        auto* s = new DesignedStyle(QStyleFactory::create(name), std::move(paletteStyle));
         s->setParent(qApp);
         return s;
     }();
