@@ -232,6 +232,10 @@ def main():
     try:
         with XServer(window_manager=True) as x, wine_run.persistent_server(x.env(base)):
             env = x.env(base)
+            # The pointer in the screen's far corner, away from the window:
+            # no control drawn hovered, no tooltip over a measured part.
+            width, height = x.run("xdotool", "getdisplaygeometry").split()
+            x.run("xdotool", "mousemove", str(int(width) - 1), str(int(height) - 1))
             for case, theme_active in CASES:
                 set_scheme(env, work, theme_active)
                 stale = x.windows("Talvero")  # the last case's window, on its way out
