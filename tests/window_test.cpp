@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFontInfo>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -470,13 +471,29 @@ private slots:
         QApplication::setPalette(before);
         QCoreApplication::sendPostedEvents();
         const QColor window = palette.color(QPalette::Window);
-        // The strongest contrast against the window's colour among the
-        // pixels of a rectangle of the window.
-        const auto strongest = [&](const QRect& where) {
+        // The commonest colour of a rectangle of the window: the fill a
+        // control's text is drawn on.
+        const auto commonest = [&](const QRect& where) {
+            QHash<QRgb, int> counts;
+            for (int y = where.top(); y <= where.bottom(); ++y)
+                for (int x = where.left(); x <= where.right(); ++x) ++counts[shown.pixel(x, y)];
+            QRgb fill = 0;
+            int most = 0;
+            for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+                if (it.value() <= most) continue;
+                most = it.value();
+                fill = it.key();
+            }
+            return QColor::fromRgb(fill);
+        };
+        // The strongest contrast among the pixels of a rectangle of the
+        // window against the window's colour, or against the fill inside.
+        const auto strongest = [&](const QRect& where, bool onFill) {
+            const QColor against = onFill ? commonest(where) : window;
             double best = 1;
             for (int y = where.top(); y <= where.bottom(); ++y)
                 for (int x = where.left(); x <= where.right(); ++x)
-                    best = std::max(best, contrast(shown.pixelColor(x, y), window));
+                    best = std::max(best, contrast(shown.pixelColor(x, y), against));
             return best;
         };
         const auto inForm = [this](const QWidget* w, const QRect& r) {
@@ -485,6 +502,7 @@ private slots:
         struct Part {
             const char* what;
             QRect where;
+            bool onFill = false;
         };
         QList<Part> parts;
         for (const char* frame : {"GroupBox1", "RadioGroup1", "GroupBox2", "GroupBox3"}) {
@@ -502,9 +520,16 @@ private slots:
             parts.append({name, inForm(w, QRect(w->width() / 2, 0, 1, 2))});  // the top edge's middle
         }
         parts.append({"a label's text", inForm(control<QLabel>("Label2"), control<QLabel>("Label2")->rect())});
+        // The texts of a field, a selector and a button on their fills (a
+        // desktop theme's white field with the palette's white text fails).
+        for (const auto& [what, w] : std::initializer_list<std::pair<const char*, const QWidget*>>{
+                 {"a field's text", edit("Edit1")},
+                 {"a selector's text", selector("ComboBox2")->lineEdit()},
+                 {"a button's text", button("Button1")}})
+            parts.append({what, inForm(w, w->rect().adjusted(3, 3, -3, -3)), true});
         QStringList faint;
         for (const Part& part : parts) {
-            const double ratio = strongest(part.where);
+            const double ratio = strongest(part.where, part.onFill);
             if (ratio < 3) faint << QStringLiteral("%1 %2:1").arg(QLatin1String(part.what)).arg(ratio, 0, 'f', 2);
         }
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));

@@ -102,6 +102,7 @@ Selector::Selector(QWidget* parent) : QComboBox(parent) {
     // the focus and then change the entry.
     setFocusPolicy(Qt::StrongFocus);
     setStyle(designedStyle());
+    lineEdit()->setStyle(designedStyle());  // its text part too: a theme's field picture ignores the palette
     setItemDelegate(new ListRowDelegate(this));
     lineEdit()->setMaxLength(kUnlimitedLength);
     keepFirstPastedLine(lineEdit());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include <QApplication>
 #include <QPainter>
@@ -27,6 +28,11 @@ double contrast(const QColor& a, const QColor& b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// Dark text on a light window: the palette the window was designed in.
+bool isLight(const QPalette& palette) {
+    return luminance(palette.color(QPalette::Window)) >= luminance(palette.color(QPalette::WindowText));
+}
+
 // Lines, outlines and marks need 3:1 against what they are drawn on: a
 // little more for the rounding of darker(), and more for a radio button's
 // circle, whose thin curve is smoothed into the pixels around it.
@@ -44,7 +50,7 @@ QColor lineColor(const QPalette& palette, double wanted = kLineContrast) {
     const QColor window = palette.color(QPalette::Window);
     const QColor designed = window.darker(140);
     const QColor text = palette.color(QPalette::WindowText);
-    if (luminance(window) >= luminance(text)) return designed;
+    if (isLight(palette)) return designed;
     const auto weakest = [&](const QColor& line) {
         return std::min({contrast(line, window), contrast(line, palette.color(QPalette::Base)),
                          contrast(line, palette.color(QPalette::Button))});
@@ -85,13 +91,78 @@ bool drawWithVisibleLines(const QStyleOption* option, Draw draw, double wanted =
     return true;
 }
 
+// The designed style over a base style. A style that paints the pictures
+// of a desktop theme (Windows' visual styles) paints them as the theme has
+// them, whatever the palette says: under a black high-contrast scheme with
+// the visual style left on, white fields and buttons with the scheme's
+// white text on them. So where the palette is not a light one, the
+// designed style hands its controls to a second one over Fusion, which
+// draws from the palette alone (as Qt advises for dark palettes on
+// Windows); a light palette keeps the application's style.
 class DesignedStyle : public QProxyStyle {
 public:
-    DesignedStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    DesignedStyle(QStyle* base, std::unique_ptr<DesignedStyle> paletteStyle)
+        : QProxyStyle(base), paletteStyle_(std::move(paletteStyle)) {}
 
-    // The outlines of fields, result boxes, radio buttons and buttons.
+    // The one over Fusion where option shows a palette that is not light;
+    // none where this one draws it.
+    const QStyle* paletteStyleFor(const QStyleOption* option) const {
+        return paletteStyle_ && option && !isLight(option->palette) ? paletteStyle_.get() : nullptr;
+    }
+
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget) const override {
+        if (const QStyle* other = paletteStyleFor(option))
+            return other->drawPrimitive(element, option, painter, widget);
+        drawDesignedPrimitive(element, option, painter, widget);
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        if (const QStyle* other = paletteStyleFor(option)) return other->drawControl(element, option, painter, widget);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
+        if (const QStyle* other = paletteStyleFor(option)) return other->subElementRect(element, option, widget);
+        return designedSubElementRect(element, option, widget);
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        if (const QStyle* other = paletteStyleFor(option)) return other->subControlRect(control, option, part, widget);
+        return designedSubControlRect(control, option, part, widget);
+    }
+
+    SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option, const QPoint& point,
+                                     const QWidget* widget) const override {
+        if (const QStyle* other = paletteStyleFor(option))
+            return other->hitTestComplexControl(control, option, point, widget);
+        return QProxyStyle::hitTestComplexControl(control, option, point, widget);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        if (const QStyle* other = paletteStyleFor(option))
+            return other->drawComplexControl(control, option, painter, widget);
+        drawDesignedComplexControl(control, option, painter, widget);
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        if (const QStyle* other = paletteStyleFor(option)) return other->pixelMetric(metric, option, widget);
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget) const override {
+        if (const QStyle* other = paletteStyleFor(option)) return other->sizeFromContents(type, option, size, widget);
+        return QProxyStyle::sizeFromContents(type, option, size, widget);
+    }
+
+private:
+    // The outlines of fields, result boxes, radio buttons and buttons.
+    void drawDesignedPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
         const auto base = [&](const QStyleOption* o) { QProxyStyle::drawPrimitive(element, o, painter, widget); };
         switch (element) {
             case PE_FrameLineEdit:
@@ -110,15 +181,15 @@ public:
         base(option);
     }
 
-    QRect subElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const override {
+    QRect designedSubElementRect(SubElement element, const QStyleOption* option, const QWidget* widget) const {
         const QRect contents = QProxyStyle::subElementRect(element, option, widget);
         if (element != SE_PushButtonContents) return contents;
         const QRect inside = option->rect.adjusted(kButtonBevel, kButtonBevel, -kButtonBevel, -kButtonBevel);
         return QRect(inside.left(), contents.top(), inside.width(), contents.height()).united(contents);
     }
 
-    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
-                         const QWidget* widget) const override {
+    QRect designedSubControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                                 const QWidget* widget) const {
         if (control == CC_ComboBox) return selectorRect(option, part, widget);
         const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
         if (control != CC_GroupBox || !box) return QProxyStyle::subControlRect(control, option, part, widget);
@@ -139,8 +210,8 @@ public:
         }
     }
 
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
-                            const QWidget* widget) const override {
+    void drawDesignedComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                    const QWidget* widget) const {
         if (control == CC_ComboBox &&
             drawWithVisibleLines<QStyleOptionComboBox>(option, [&](const QStyleOptionComplex* o) {
                 QProxyStyle::drawComplexControl(control, o, painter, widget);
@@ -177,7 +248,6 @@ public:
         }
     }
 
-private:
     // The selector's drop-down button, slim, and its text part beside it.
     QRect selectorRect(const QStyleOptionComplex* option, SubControl part, const QWidget* widget) const {
         QRect rect = QProxyStyle::subControlRect(CC_ComboBox, option, part, widget);
@@ -199,6 +269,8 @@ private:
     static constexpr int kCaptionPadding = 2;  // on each side of the caption text
     static constexpr int kButtonBevel = 2;     // a button's raised edge
     static constexpr int kArrowWidth = 13;     // a selector's drop-down button
+
+    std::unique_ptr<DesignedStyle> paletteStyle_;  // over Fusion; none where the application's style is Fusion
 };
 
 }  // namespace
@@ -209,7 +281,12 @@ int scaledToLineHeight(int designed, int lineHeight) {
 
 QStyle* designedStyle() {
     static QStyle* const style = [] {
-        auto* s = new DesignedStyle;
+        const QString name = QApplication::style()->name();
+        const QString fusion = QStringLiteral("fusion");
+        std::unique_ptr<DesignedStyle> paletteStyle;
+        if (name.compare(fusion, Qt::CaseInsensitive) != 0)
+            paletteStyle = std::make_unique<DesignedStyle>(QStyleFactory::create(fusion), nullptr);
+        auto* s = new DesignedStyle(QStyleFactory::create(name), std::move(paletteStyle));
         s->setParent(qApp);
         return s;
     }();

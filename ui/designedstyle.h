@@ -11,7 +11,7 @@ inline constexpr int kDesignedLineHeight = 13;
 // A length of the designed layout for a font of lineHeight instead.
 [[nodiscard]] int scaledToLineHeight(int designed, int lineHeight);
 
-// The one style the window's frames, buttons and selectors draw through,
+// The one style the window's frames, buttons, fields and selectors draw through,
 // on top of the application's style:
 //  - a frame's line runs through the middle of its caption, which
 //    interrupts it a little way in from the left, so the controls placed
@@ -26,7 +26,11 @@ inline constexpr int kDesignedLineHeight = 13;
 //    outline of a field, result box, radio button, selector and button
 //    stands out by at least 3:1 from the window, the field and the button
 //    around it (the styles darken the window colour for them, and darker
-//    black is black); a light palette is drawn as designed.
+//    black is black); a light palette is drawn as designed;
+//  - a palette that is not light is drawn through Fusion, which follows the
+//    palette: a style painting a desktop theme's pictures (Windows' visual
+//    styles) would draw the theme's white fields and buttons under the
+//    palette's white text.
 // Owned by the application: selectors take it when they are made, before
 // and apart from any window, and it serves every window there is.
 [[nodiscard]] QStyle* designedStyle();
