@@ -23,18 +23,19 @@ Checks wait for the speech they expect (bounded waits, no fixed pauses)
 and check what matters, not Orca's wording of roles, which changes between
 versions: names, the German number forms, that results are announced.
 
-Orca interrupts what it says when it learns of a key press. Since Orca 47
-it reads the keys from the X server itself, beside the window: it may
-learn of a key after the window has reacted to it and cut off what it
-began to say about the reaction (the error box's message, say). Here it
-takes the keys through the accessibility bus, as Orca 43 does: Qt holds
-each key until Orca has seen it, so Orca hears of a key before the
-window's answer. And Orca 47 and later keep an object's description for a
-while (a cache cleared every 2 s, noted in its debug log): a result box's
-description changed by "Rechnen" would be read as it was when the box was
-last visited, so the step into the box waits for that cache to be cleared.
-Orca buffers its debug log when it writes to a file, so it writes to a
-terminal (line by line) and the test copies what comes to the log file.
+Orca interrupts what it says when it learns of a key press. Newer Orca
+(48, Debian 13) reads the keys from the X server itself, beside the
+window: it may learn of a key after the window has reacted to it and cut
+off what it began to say about the reaction (the error box's message,
+say). Here it takes the keys through the accessibility bus, as Orca 43
+(Debian 12) does: Qt holds each key until Orca has seen it (for up to
+100 ms), so Orca hears of a key before the window's answer. And Orca 48
+keeps an object's description for a while (a cache cleared every 2 s,
+noted in its debug log): a result box's description changed by "Rechnen"
+would be read as it was when the box was last visited, so the step into
+the box waits for that cache to be cleared. Orca buffers its debug log
+when it writes to a file, so it writes to a terminal (line by line) and
+the test copies what comes to the log file.
 
 Usage: orca_speech.py PATH/TO/Talvero
 Exits 77 (skipped) when Orca, speech-dispatcher or the X tools are missing.
@@ -87,8 +88,8 @@ def other_orcas():
 
 def orca_keeps_descriptions():
     """Whether the installed Orca keeps the descriptions it read for a
-    while (Orca 47 and later), read from its source: its generator's
-    cache of descriptions."""
+    while (Orca 48 does, 43 does not), read from its source: its
+    generator's cache of descriptions."""
     import importlib.util
     spec = importlib.util.find_spec("orca")
     for folder in (spec.submodule_search_locations or []) if spec else []:
@@ -174,8 +175,8 @@ class Voices:
             "XDG_DATA_HOME": os.path.join(scratch, "data"), "XDG_CACHE_HOME": os.path.join(scratch, "cache"),
             "GSETTINGS_BACKEND": "memory", "LANG": "C.UTF-8", "LANGUAGE": "de",
             "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(scratch, "speechd.sock"),
-            # Orca 47 and later: the keys through the bus (see above); older
-            # ones take them there anyway.
+            # The keys through the bus (see above): for Orca 48; Orca 43
+            # takes them there anyway.
             "ATSPI_USE_LEGACY_DEVICE": "1",
         })
         self.env.pop("LC_ALL", None)
