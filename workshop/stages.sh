@@ -112,6 +112,22 @@ fuzz_long() {
         fuzz_driver:10000000:0 fuzz_extended:10000000:0
 }
 
+# compiled_in DIR: of the file names on stdin, those the build in DIR
+# compiles (its compile_commands.json); the others are sources for another
+# Qt version (ui/CMakeLists.txt picks them), named on stderr.
+compiled_in() {
+    python3 -c '
+import json, os, sys
+with open(os.path.join(sys.argv[1], "compile_commands.json")) as f:
+    compiled = {os.path.realpath(entry["file"]) for entry in json.load(f)}
+for name in sys.stdin.read().split():
+    if os.path.realpath(name) in compiled:
+        print(name)
+    else:
+        print("lint: " + name + " is not built with this Qt, not checked by clang-tidy", file=sys.stderr)
+' "$1"
+}
+
 lint() {
     install_groups run unit clang lint
     install_clang_runtime
@@ -121,7 +137,7 @@ lint() {
     cmake --build build -j 2 --target first_frame
     git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
     # clang-tidy counts the warnings it hid in system headers; only findings matter.
-    git ls-files 'calc/*.cpp' 'ui/*.cpp' 'axiscalc/*.cpp' 'tests/*.cpp' 'bench/*.cpp' 'Talvero.cpp' |
+    git ls-files 'calc/*.cpp' 'ui/*.cpp' 'axiscalc/*.cpp' 'tests/*.cpp' 'bench/*.cpp' 'Talvero.cpp' | compiled_in build |
         xargs -P 2 -n 4 clang-tidy -p build --quiet 2>&1 | { grep -v 'warnings generated\.$' || true; }
     git ls-files 'fuzz/*.cpp' | xargs clang-tidy -p build-fuzz --quiet 2>&1 | { grep -v 'warnings generated\.$' || true; }
     echo "lint: clang-format and clang-tidy clean"

@@ -23,6 +23,20 @@ Checks wait for the speech they expect (bounded waits, no fixed pauses)
 and check what matters, not Orca's wording of roles, which changes between
 versions: names, the German number forms, that results are announced.
 
+Orca interrupts what it says when it learns of a key press. Newer Orca
+(48, Debian 13) reads the keys from the X server itself, beside the
+window: it may learn of a key after the window has reacted to it and cut
+off what it began to say about the reaction (the error box's message,
+say). Here it takes the keys through the accessibility bus, as Orca 43
+(Debian 12) does: Qt holds each key until Orca has seen it (for up to
+100 ms), so Orca hears of a key before the window's answer. And Orca 48
+keeps an object's description for a while (a cache cleared every 2 s,
+noted in its debug log): a result box's description changed by "Rechnen"
+would be read as it was when the box was last visited, so the step into
+the box waits for that cache to be cleared. Orca buffers its debug log
+when it writes to a file, so it writes to a terminal (line by line) and
+the test copies what comes to the log file.
+
 Usage: orca_speech.py PATH/TO/Talvero
 Exits 77 (skipped) when Orca, speech-dispatcher or the X tools are missing.
 """
@@ -36,7 +50,9 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
+import tty
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -68,6 +84,21 @@ def namespace_prefix():
 def other_orcas():
     found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], stdout=subprocess.PIPE, text=True)
     return found.stdout.split()
+
+
+def orca_keeps_descriptions():
+    """Whether the installed Orca keeps the descriptions it read for a
+    while (Orca 48 does, 43 does not), read from its source: its
+    generator's cache of descriptions."""
+    import importlib.util
+    spec = importlib.util.find_spec("orca")
+    for folder in (spec.submodule_search_locations or []) if spec else []:
+        try:
+            with open(os.path.join(folder, "generator.py"), errors="replace") as f:
+                return "CACHED_DESCRIPTION" in f.read()
+        except FileNotFoundError:
+            pass
+    return False
 
 
 def missing_tools():
@@ -136,6 +167,7 @@ class Voices:
         self.procs = []
         self.speech = Speech(os.path.join(scratch, "spoken.txt"))
         self.orca_log = os.path.join(scratch, "orca-debug.txt")
+        self.log_terminal = None  # (the terminal's master end, its other end, its copier)
         self.env = dict(session.env)
         # Everything Orca and the dispatcher keep stays in the scratch folder.
         self.env.update({
@@ -143,6 +175,9 @@ class Voices:
             "XDG_DATA_HOME": os.path.join(scratch, "data"), "XDG_CACHE_HOME": os.path.join(scratch, "cache"),
             "GSETTINGS_BACKEND": "memory", "LANG": "C.UTF-8", "LANGUAGE": "de",
             "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(scratch, "speechd.sock"),
+            # The keys through the bus (see above): for Orca 48; Orca 43
+            # takes them there anyway.
+            "ATSPI_USE_LEGACY_DEVICE": "1",
         })
         self.env.pop("LC_ALL", None)
 
@@ -202,11 +237,43 @@ class Voices:
         }
         with open(os.path.join(prefs, "user-settings.conf"), "w") as f:
             json.dump(settings, f)
-        orca = self._namespaced(["orca", "--user-prefs", prefs, "--debug-file", self.orca_log], "orca.txt")
+        orca = self._namespaced(["orca", "--user-prefs", prefs, "--debug-file", self._start_log_terminal()],
+                                "orca.txt")
         # Orca says that it runs once it listens.
         if self.speech.wait(r"\S", timeout=WAIT) is None:
             raise RuntimeError("Orca said nothing (%s): %s" % (
                 "running" if orca.poll() is None else "exit status %d" % orca.returncode, self._log("orca.txt")))
+
+    def _start_log_terminal(self):
+        """A terminal for Orca's debug log, copied to orca_log as it comes;
+        returns the path Orca writes to."""
+        master, other = os.openpty()
+        tty.setraw(other)  # the lines as they are written
+
+        def copy():
+            with open(self.orca_log, "wb") as log:
+                while True:
+                    try:
+                        chunk = os.read(master, 65536)
+                    except OSError:  # the terminal's other end closed
+                        return
+                    if not chunk:
+                        return
+                    log.write(chunk)
+                    log.flush()
+
+        copier = threading.Thread(target=copy, daemon=True)
+        copier.start()
+        self.log_terminal = (master, other, copier)
+        return os.ttyname(other)
+
+    def _stop_log_terminal(self):
+        if self.log_terminal:
+            master, other, copier = self.log_terminal
+            os.close(other)  # Orca has ended: the copier reads what is left, then the end
+            copier.join(timeout=WAIT)
+            os.close(master)
+            self.log_terminal = None
 
     def _log(self, name):
         try:
@@ -214,6 +281,32 @@ class Voices:
                 return f.read().strip()[-2000:] or "nothing"
         except FileNotFoundError:
             return "nothing"
+
+    CACHE_CLEARED = "GENERATOR: Clearing cache."
+
+    def _debug_lines(self):
+        try:
+            with open(self.orca_log, errors="replace") as f:
+                return f.readlines()
+        except FileNotFoundError:
+            return []
+
+    def cache_clearings(self):
+        """How often Orca has cleared what it keeps of objects so far."""
+        return sum(self.CACHE_CLEARED in line for line in self._debug_lines())
+
+    def wait_cache_cleared(self, since):
+        """Waits until Orca has cleared its cache once more after since (a
+        count from cache_clearings), where this Orca keeps one; returns
+        whether it did."""
+        if not orca_keeps_descriptions():
+            return True
+        deadline = time.monotonic() + WAIT
+        while self.cache_clearings() <= since:
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.05)
+        return True
 
     def orca_output(self):
         """Orca's own record of what it sent, for a failure's report."""
@@ -227,6 +320,7 @@ class Voices:
         from session import stop
         stop(self.procs)
         self.procs = []
+        self._stop_log_terminal()
 
 
 class Listener:
@@ -294,6 +388,7 @@ def listen(listener, session):
     hears("Tab: Rechnen", "Rechnen", "aus den Achsendaten")
 
     # Rechnen: what the boxes now hold is announced, in German number forms.
+    clearings = listener.voices.cache_clearings()
     press("Return")
     said = hears("Rechnen announces the results in German number forms", "GRBL-Parameter", german("33", "333"),
                  "EstlCAM Parameter", german("1600", "000"), german("48", "000"))
@@ -301,7 +396,10 @@ def listen(listener, session):
         not_heard("the announcement has no number a German voice reads a thousand times too large", said, wrong)
 
     # Tab into a result box after Rechnen: its lines, first line first, as a
-    # German voice reads them right; Down then reads the second line.
+    # German voice reads them right; Down then reads the second line. Orca
+    # has forgotten the boxes' descriptions from before Rechnen first.
+    check("Orca clears what it kept of the boxes from before Rechnen",
+          listener.voices.wait_cache_cleared(clearings))
     press("shift+Tab")
     hears("Shift+Tab into the EstlCAM box reads its lines in German number forms", "EstlCAM Parameter",
           r"Steps\b.*?Umdrehung", german("1600", "000"), r"mm\b.*?Umdrehung", german("48", "000"))
@@ -351,6 +449,7 @@ def main(program):
             finally:
                 if exit_status_pending():
                     print("Orca said:\n  " + "\n  ".join(voices.orca_output()[-80:]))
+                    print("Talvero wrote:\n  " + "\n  ".join(session.program_messages().splitlines()[-20:]))
                 voices.stop()
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

@@ -220,6 +220,7 @@ class Session:
         self.procs = []
         self.env = dict(os.environ)
         self.tmp = tempfile.mkdtemp(prefix="talvero-session-")
+        self.messages = os.path.join(self.tmp, "program-stderr.txt")
 
     # -- set-up ---------------------------------------------------------
     def __enter__(self):
@@ -254,10 +255,21 @@ class Session:
         return self
 
     def start_program(self, *args):
-        self.app = subprocess.Popen([self.program, *args], env=self.env,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        """Starts the program; what it writes to stderr goes to a file
+        (program_messages reads it): a pipe nobody reads fills up and stops
+        the program at its next warning."""
+        with open(self.messages, "wb") as err:
+            self.app = subprocess.Popen([self.program, *args], env=self.env, stdout=subprocess.DEVNULL, stderr=err)
         self.procs.append(self.app)
         return self.app
+
+    def program_messages(self):
+        """What the program wrote to stderr so far."""
+        try:
+            with open(self.messages, errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
 
     def __exit__(self, *exc):
         stop(self.procs)
