@@ -16,6 +16,7 @@
 
 #include "Unit1.h"
 #include "leafaccessible.h"
+#include "selectorvalue.h"
 
 namespace talvero {
 
@@ -214,15 +215,17 @@ private:
 // --- the selector ------------------------------------------------------
 
 // The selector offers its text part's text as its own: a screen reader
-// reads the focused combo box, not its child.
+// reads the focused combo box, not its child. The text is its value too
+// where the value is read from an attribute (SelectorValue).
 class SelectorAccessible : public QAccessibleWidget, public LineEditText {
 public:
     explicit SelectorAccessible(QComboBox* box)
-        : QAccessibleWidget(box, QAccessible::ComboBox), LineEditText(box->lineEdit()) {}
+        : QAccessibleWidget(box, QAccessible::ComboBox), LineEditText(box->lineEdit()), value_(box) {}
     using LineEditText::text;
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (void* told = value_.interfaceCast(t)) return told;
         return QAccessibleWidget::interface_cast(t);
     }
 
@@ -272,6 +275,8 @@ public:
 
 private:
     [[nodiscard]] QComboBox* box() const { return static_cast<QComboBox*>(widget()); }
+
+    SelectorValue value_;
 };
 
 // --- frames and radio buttons ------------------------------------------
