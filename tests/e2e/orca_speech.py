@@ -29,11 +29,16 @@ window: it may learn of a key after the window has reacted to it and cut
 off what it began to say about the reaction (the error box's message,
 say). Here it takes the keys through the accessibility bus, as Orca 43
 (Debian 12) does: Qt holds each key until Orca has seen it (for up to
-100 ms), so Orca hears of a key before the window's answer. And Orca 48
-keeps an object's description for a while (a cache cleared every 2 s,
-noted in its debug log): a result box's description changed by "Rechnen"
-would be read as it was when the box was last visited, so the step into
-the box waits for that cache to be cleared. Orca buffers its debug log
+100 ms), so Orca hears of a key before the window's answer. On a busy
+machine Orca may answer later than that; so each key is sent once Orca has
+handled the previous ones' presses (its debug log says so), and none is
+left in its queue to cut off what it says about the next. Orca 48 says
+that it runs before it listens for the windows' events: the window starts
+once Orca's event loop runs, or its becoming active would go unnamed. And
+Orca 48 keeps an object's description for a while (a cache cleared every
+2 s, noted in its debug log): a result box's description changed by
+"Rechnen" would be read as it was when the box was last visited, so the
+step into the box waits for that cache to be cleared. Orca buffers its debug log
 when it writes to a file, so it writes to a terminal (line by line) and
 the test copies what comes to the log file.
 
@@ -239,10 +244,20 @@ class Voices:
             json.dump(settings, f)
         orca = self._namespaced(["orca", "--user-prefs", prefs, "--debug-file", self._start_log_terminal()],
                                 "orca.txt")
-        # Orca says that it runs once it listens.
+        # Orca says that it runs, and then (Orca 48: only after that) it
+        # listens for the windows' events and starts taking them: a window
+        # that became active before would never be named.
         if self.speech.wait(r"\S", timeout=WAIT) is None:
             raise RuntimeError("Orca said nothing (%s): %s" % (
                 "running" if orca.poll() is None else "exit status %d" % orca.returncode, self._log("orca.txt")))
+        deadline = time.monotonic() + WAIT
+        while not any(self.LISTENING.search(line) for line in self._debug_lines()):
+            if time.monotonic() > deadline or orca.poll() is not None:
+                raise RuntimeError("Orca does not take events: " + self._log("orca.txt"))
+            time.sleep(0.05)
+
+    # Orca 43's and 48's words as their event loops start.
+    LISTENING = re.compile(r"ORCA: Starting (ATSPI registry|Atspi main event loop)")
 
     def _start_log_terminal(self):
         """A terminal for Orca's debug log, copied to orca_log as it comes;
@@ -308,6 +323,22 @@ class Voices:
             time.sleep(0.05)
         return True
 
+    KEY_PRESSED = "^^^^^ PROCESS ATSPI_KEY_PRESSED_EVENT"
+
+    def key_presses(self):
+        """How many key presses Orca has handled so far."""
+        return sum(line.startswith(self.KEY_PRESSED) for line in self._debug_lines())
+
+    def wait_keys_handled(self, since, count):
+        """Waits until Orca has handled count more key presses than since
+        (a count from key_presses); returns whether it did."""
+        deadline = time.monotonic() + WAIT
+        while self.key_presses() < since + count:
+            if time.monotonic() > deadline:
+                return False
+            time.sleep(0.05)
+        return True
+
     def orca_output(self):
         """Orca's own record of what it sent, for a failure's report."""
         try:
@@ -332,12 +363,22 @@ class Listener:
         self.voices = voices
 
     def press(self, *keys):
-        self.speech.mark()
-        self.session.xdotool("key", "--clearmodifiers", *keys)
+        self._keys(sum(len(key.split("+")) for key in keys), "key", "--clearmodifiers", *keys)
 
     def type(self, text):
+        self._keys(len(text), "type", "--delay", "40", text)
+
+    def _keys(self, count, *xdotool):
+        """Sends count keys, then waits until Orca has handled each one's
+        press: a key Orca learns of late (Qt holds a key for it only so
+        long) would cut off what it says about the window's answer to the
+        next one."""
+        since = self.voices.key_presses()
         self.speech.mark()
-        self.session.xdotool("type", "--delay", "40", text)
+        self.session.xdotool(*xdotool)
+        if not self.voices.wait_keys_handled(since, count):
+            check("Orca handles the keys " + " ".join(xdotool[1:]), False,
+                  "Orca handled %d of %d" % (self.voices.key_presses() - since, count))
 
     def hears(self, what, *patterns):
         """Checks that the speech since the last key holds the patterns in
