@@ -60,11 +60,7 @@ def main():
     os.makedirs(args.shots, exist_ok=True)
 
     work = tempfile.mkdtemp(prefix="talvero-window-")
-    base = wine_run.wine_env(args.prefix, [d for d in args.dlls.split(":") if d], display=True)
-    wine_run.ensure_prefix(args.prefix, base)
-    prefix = os.path.join(work, "wine")  # registry changes stay in a copy
-    shutil.copytree(args.prefix, prefix, symlinks=True)
-    base["WINEPREFIX"] = prefix
+    base = wine_run.private_prefix_env(args.prefix, [d for d in args.dlls.split(":") if d], work)
     try:
         with XServer(window_manager=True) as x, wine_run.persistent_server(x.env(base)):
             env = x.env(base)

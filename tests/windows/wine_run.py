@@ -95,6 +95,18 @@ def ensure_prefix(prefix, env, fonts=(), template=None):
             shutil.copy(font, os.path.join(prefix, "drive_c", "windows", "Fonts"))
 
 
+def private_prefix_env(prefix, dll_dirs, work):
+    """The environment of a window test: wine with a display in a copy of
+    the (made) prefix inside the folder work, so that what the test writes
+    into the registry stays in the copy."""
+    env = wine_env(prefix, dll_dirs, display=True)
+    ensure_prefix(prefix, env)
+    copy = os.path.join(work, "wine")
+    shutil.copytree(prefix, copy, symlinks=True)
+    env["WINEPREFIX"] = copy
+    return env
+
+
 def start_server(env):
     """A persistent server for the prefix of env, unless one runs already,
     with its system processes up; nothing of it holds a caller's output."""
