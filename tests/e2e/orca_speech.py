@@ -96,8 +96,8 @@ def orca_keeps_descriptions():
     while (Orca 48 does, 43 does not), read from its source: its
     generator's cache of descriptions."""
     import importlib.util
-    spec = importlib.util.find_spec("orca")
-    for folder in (spec.submodule_search_locations or []) if spec else []:
+    orca = importlib.util.find_spec("orca")
+    for folder in (orca.submodule_search_locations or []) if orca else []:
         try:
             with open(os.path.join(folder, "generator.py"), errors="replace") as f:
                 return "CACHED_DESCRIPTION" in f.read()
