@@ -1,11 +1,11 @@
 # Cross-building for 64-bit ARM Linux (Raspberry Pi OS, Debian 12 arm64)
 # with Debian's g++-aarch64-linux-gnu against a sysroot that
-# cmake/debian-sysroot.sh arm64 unpacks (it prints its path). Qt's code generators
+# workshop/debian-sysroot.sh arm64 unpacks (it prints its path). Qt's code generators
 # (moc, uic, rcc) are the host's; programs built here run through
 # qemu-aarch64-static.
 #
 #   cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-#         -DTALVERO_SYSROOT="$(cmake/debian-sysroot.sh arm64)"
+#         -DTALVERO_SYSROOT="$(workshop/debian-sysroot.sh arm64)"
 
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
@@ -16,9 +16,9 @@ if(NOT TALVERO_SYSROOT)
   set(TALVERO_SYSROOT $ENV{TALVERO_SYSROOT})
 endif()
 if(NOT TALVERO_SYSROOT)
-  message(FATAL_ERROR "No sysroot: pass -DTALVERO_SYSROOT=\"$(cmake/debian-sysroot.sh arm64)\"")
+  message(FATAL_ERROR "No sysroot: pass -DTALVERO_SYSROOT=\"$(workshop/debian-sysroot.sh arm64)\"")
 endif()
-set(TALVERO_SYSROOT ${TALVERO_SYSROOT} CACHE PATH "Debian 12 arm64 sysroot (cmake/debian-sysroot.sh arm64)")
+set(TALVERO_SYSROOT ${TALVERO_SYSROOT} CACHE PATH "Debian 12 arm64 sysroot (workshop/debian-sysroot.sh arm64)")
 # try_compile projects read this file again.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES TALVERO_SYSROOT)
 

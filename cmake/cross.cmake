@@ -14,7 +14,7 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
                   OUTPUT_VARIABLE TALVERO_PLATFORM OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET
                   COMMAND_ERROR_IS_FATAL ANY)
   # The Debian package for that architecture, its dependencies read from
-  # the sysroot (cmake/debian-sysroot.sh, see debian-cross-cpack.cmake).
+  # the sysroot (workshop/debian-sysroot.sh, see debian-cross-cpack.cmake).
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${TALVERO_PLATFORM})
   set(CPACK_TALVERO_SYSROOT ${CMAKE_SYSROOT})
   set(CPACK_TALVERO_MULTIARCH ${CMAKE_LIBRARY_ARCHITECTURE})

@@ -1,7 +1,7 @@
 # Windows (mingw-w64 cross build), before the targets: the dependencies
 # that have no Windows package here, and wine as the way every test program
 # runs; windows-program.cmake follows the targets. Expects the Qt for
-# Windows prefix in CMAKE_PREFIX_PATH (cmake/build-qt-windows.sh prints it).
+# Windows prefix in CMAKE_PREFIX_PATH (workshop/qt-windows.sh --prefix prints it).
 
 list(APPEND CMAKE_FIND_ROOT_PATH ${CMAKE_PREFIX_PATH})
 set(TALVERO_WIN_DIR ${CMAKE_SOURCE_DIR}/packaging/windows)

@@ -135,12 +135,13 @@ lint() {
     [ -f build-fuzz/compile_commands.json ] || build fuzz build-fuzz
     # The start-up probe is built on request only; clang-tidy reads its moc output.
     cmake --build build -j 2 --target first_frame
+    workshop/named-paths.py
     git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
     # clang-tidy counts the warnings it hid in system headers; only findings matter.
     git ls-files 'calc/*.cpp' 'ui/*.cpp' 'axiscalc/*.cpp' 'tests/*.cpp' 'bench/*.cpp' 'Talvero.cpp' | compiled_in build |
         xargs -P 2 -n 4 clang-tidy -p build --quiet 2>&1 | { grep -v 'warnings generated\.$' || true; }
     git ls-files 'fuzz/*.cpp' | xargs clang-tidy -p build-fuzz --quiet 2>&1 | { grep -v 'warnings generated\.$' || true; }
-    echo "lint: clang-format and clang-tidy clean"
+    echo "lint: the named paths there, clang-format and clang-tidy clean"
 }
 
 # project_version BUILD_DIR: the version the build's CMakeLists.txt gives.
