@@ -35,10 +35,20 @@ CAPTIONS = [
 ]
 DENSITIES = [96, 144, 192]
 # fmt: on
+# Every window a program of this test opens: the main window and the boxes.
+WINDOW_NAMES = ["Talvero"] + [caption for _, caption in CAPTIONS]
 
 
 def close_all(x, env):
+    """Ends every program of the prefix, and waits until their windows are
+    gone too: the X server drops a killed program's windows only once it
+    has seen its connection close, and a window on its way out must not be
+    taken for the next program's (under load, keys typed into the last
+    run's dying window never reach the new one)."""
     wine_run.restart_server(env)
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline and any(x.windows(name) for name in WINDOW_NAMES):
+        time.sleep(0.1)
 
 
 def state_of(x, window):
