@@ -9,6 +9,7 @@ its designed layout scales with the screen density (screenshots saved).
 
 import argparse
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -51,6 +52,26 @@ def close_all(x, env):
         time.sleep(0.1)
 
 
+def drawn(x, window):
+    """The window shows its form: Qt has painted it, so its event loop runs
+    and the focus is where the form puts it (before the first paint the
+    window is one colour)."""
+    data = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], env=x.env(), check=False,
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=60).stdout
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+255\s", data)
+    pixels = data[header.end():] if header else b""
+    return len(set(pixels[i:i + 3] for i in range(0, len(pixels), 3))) > 1
+
+
+def wait_until_drawn(x, window, timeout=60):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if drawn(x, window):
+            return True
+        time.sleep(0.2)
+    return False
+
+
 def state_of(x, window):
     if "Iconic" in x.prop(window, "WM_STATE"):
         return "minimised"
@@ -88,13 +109,14 @@ def main():
                 shutil.copy(args.program, copy)
                 subprocess.Popen([wine_run.WINE, copy], env=env, stdin=subprocess.DEVNULL)
                 main_window = x.wait_for_window("Talvero")
-                if main_window:
+                if main_window and wait_until_drawn(x, main_window):
                     x.run("xdotool", "windowactivate", "--sync", main_window, check=False)
                     # Focus starts on the microstepping selector: Tab to the
                     # motor steps, replace them, Tab on to "Rechnen" and press it.
                     x.run("xdotool", "key", "--delay", "100", "Tab", "x", *["Tab"] * 8, "space", check=False)
                 box = x.wait_for_window(caption, timeout=30, exclude=(main_window,))
-                check(f"{name}: error box captioned {caption}", box is not None)
+                if not check(f"{name}: error box captioned {caption}", box is not None):
+                    x.run("import", "-window", "root", os.path.join(args.shots, f"no-box-{name}.png"), check=False)
                 close_all(x, env)
 
             for dpi in DENSITIES:
