@@ -1,7 +1,7 @@
 #pragma once
-// What the driver needs of the system it runs on, one file of definitions
-// per platform: posix.cpp here, platform/win/console.cpp and
-// platform/win/messages.cpp for Windows (the build picks them).
+// What the driver needs of the system it runs on, defined per platform in
+// platform/: posix/system.cpp, or win/console.cpp and win/messages.cpp for
+// Windows (platform/CMakeLists.txt picks them).
 
 #include <cstddef>
 #include <memory>

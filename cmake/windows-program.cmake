@@ -1,16 +1,8 @@
 # Windows (mingw-w64 cross build), after the targets (windows.cmake defers
-# it to the end of the top-level CMakeLists.txt): the driver's and the
-# window tests' Windows sources, the portable zip and the installer.
-
-# The driver: bytes in, bytes out, as on Linux.
-target_sources(axiscalc PRIVATE ${CMAKE_SOURCE_DIR}/platform/win/binary_stdio.cpp)
+# it to the end of the top-level CMakeLists.txt): the portable zip and the
+# installer (each program's Windows sources: platform/CMakeLists.txt).
 
 if(TALVERO_BUILD_UI)
-  # The window tests start as the program does, font engine included.
-  if(TARGET window_test)
-    target_sources(window_test PRIVATE ${CMAKE_SOURCE_DIR}/platform/win/font_engine.cpp)
-  endif()
-
   # The portable folder: the two programs, the DLLs and plugins they load.
   set(TALVERO_QT_FILES
       bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll plugins/platforms/qwindows.dll

@@ -11,16 +11,9 @@ set(TALVERO_PACKAGE talvero-${PROJECT_VERSION}-win64)
 set(TALVERO_PACKAGE_STEP ${CMAKE_COMMAND} -DARGS={build}/windows-package-args.cmake -DOUT={out}
                          -P ${CMAKE_SOURCE_DIR}/cmake/windows-package.cmake)
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL include ${CMAKE_SOURCE_DIR}/cmake/windows-program.cmake)
-if(TALVERO_BUILD_UI)
-  enable_language(RC)  # the window's resources; no language can be enabled in a deferred call
-  # The program's own (see the top-level CMakeLists.txt): its icon, manifest
-  # and version record, its start-up and the font engine it picks.
-  configure_file(${TALVERO_WIN_DIR}/talvero.rc.in ${CMAKE_CURRENT_BINARY_DIR}/talvero.rc @ONLY)
-  configure_file(${TALVERO_WIN_DIR}/talvero.manifest.in ${CMAKE_CURRENT_BINARY_DIR}/talvero.manifest @ONLY)
-  set(TALVERO_PROGRAM_PLATFORM_SOURCES ${CMAKE_CURRENT_BINARY_DIR}/talvero.rc
-                                       ${CMAKE_SOURCE_DIR}/platform/win/startup_show.cpp
-                                       ${CMAKE_SOURCE_DIR}/platform/win/font_engine.cpp)
-endif()
+# The programs' resources (platform/CMakeLists.txt): no language can be
+# enabled in a deferred call or below the top.
+enable_language(RC)
 
 set(TALVERO_WIN_DEPS ${CMAKE_BINARY_DIR}/windows-deps)
 
