@@ -244,7 +244,7 @@ TEST(NamedScrews, SpellLeadAndPitchTheUsualWay) {
                          Row{"DFU2010", "10"},     Row{"5/16-18", "25.4/18"},
                          Row{"1/4-20", "1.27"},    Row{"3/8-12 Acme", "25.4/12"},
                          Row{"#10-24", "25.4/24"}, Row{"TR8x8(P3)", ""},
-                         Row{"TR8", ""},           Row{"M7", ""},
+                         Row{"TR8", ""},           Row{"M5.5", ""},
                          Row{"SFU160", ""},        Row{"SFU1600", ""},
                          Row{"1.25", ""},          Row{"1e-5", ""},
                          Row{"GT2", ""},           Row{"", ""}}) {
@@ -339,35 +339,37 @@ INSTANTIATE_TEST_SUITE_P(Calibration, CommandLine, testing::Values(
     AnswerRow{"--steps 200 --micro 16x --screw TR8x8 --calibrate 100:98.5 --precision --firmware klipper --axis Z", 0,
               "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\nKalibriert: 406.091 step/mm\n"
               "µm/Vollschritt: 39.400\nµm/Mikroschritt: 2.463\nstep/mm ganzzahlig: nein\n"
-              "Abweichung durch Rundung: -0.913 µm/m\n"
-              "[stepper_z]\nrotation_distance: 7.880\nmicrosteps: 16\nfull_steps_per_rotation: 200\n", ""},
+              "Abweichung durch Rundung: -0.913 µm/m\nAbweichung der Firmware-Zeile: 0.000 µm/m\n"
+              "[stepper_z]\nrotation_distance: 7.88\nmicrosteps: 16\nfull_steps_per_rotation: 200\n", ""},
+    // 8000 / 98.5 = 81.2182741…: the float nearest it is 81.21827697753906, which GRBL's read_float
+    // (eight digits, scaled in float) makes of 81.218277, but not of 81.21828 (81.21828460693359).
     AnswerRow{"--current 80 --calibrate 100:98.5 --per-inch --firmware grbl --axis Y", 0,
-              "Kalibriert: 81.218 step/mm\nKalibriert: 2062.944 step/in\n$101=81.218\n", ""}));
+              "Kalibriert: 81.218 step/mm\nKalibriert: 2062.944 step/in\n$101=81.218277\n", ""}));
 
 // Every firmware's lines for one axis: X with a TR8x8 at 16x.
 INSTANTIATE_TEST_SUITE_P(Firmware, CommandLine, testing::Values(
     AnswerRow{"--micro 16x --screw TR8x8 --firmware grbl --axis X", 0,
-              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\n$100=400.000\n", ""},
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\n$100=400\n", ""},
     AnswerRow{"--micro 16x --screw TR8x8 --firmware marlin --axis X", 0,
-              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\nM92 X400.000\nM500\n", ""},
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\nM92 X400\nM500\n", ""},
     AnswerRow{"--micro 16x --screw TR8x8 --firmware reprap --axis X", 0,
-              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\nM92 X400.000\n", ""},
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\nM92 X400\n", ""},
     AnswerRow{"--micro 16x --screw TR8x8 --firmware klipper --axis X", 0,
               "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\n[stepper_x]\n"
-              "rotation_distance: 8.000\nmicrosteps: 16\nfull_steps_per_rotation: 200\n", ""},
+              "rotation_distance: 8\nmicrosteps: 16\nfull_steps_per_rotation: 200\n", ""},
     AnswerRow{"--micro 16x --screw TR8x8 --firmware fluidnc --axis X", 0,
               "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\naxes:\n  x:\n"
-              "    steps_per_mm: 400.000\n", ""},
+              "    steps_per_mm: 400\n", ""},
     // Klipper takes the reduction as its own gear_ratio, driven side first,
     // and the distance per turn of the last gear.
     AnswerRow{"--micro 16x --belt GT2 --teeth 20 --ratio 20:60,1:2 --firmware KLIPPER --axis y", 0,
               "480.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 6.667\n[stepper_y]\n"
-              "rotation_distance: 40.000\nmicrosteps: 16\nfull_steps_per_rotation: 200\ngear_ratio: 60:20, 2:1\n", ""},
+              "rotation_distance: 40\nmicrosteps: 16\nfull_steps_per_rotation: 200\ngear_ratio: 60:20, 2:1\n", ""},
     AnswerRow{"--current 93 --micro 16x --firmware klipper --axis E", 0,
-              "[extruder]\nrotation_distance: 34.409\nmicrosteps: 16\nfull_steps_per_rotation: 200\n", ""},
-    AnswerRow{"--current 93 --firmware marlin --axis e", 0, "M92 E93.000\nM500\n", ""},
+              "[extruder]\nrotation_distance: 34.40860215053763\nmicrosteps: 16\nfull_steps_per_rotation: 200\n", ""},
+    AnswerRow{"--current 93 --firmware marlin --axis e", 0, "M92 E93\nM500\n", ""},
     AnswerRow{"--micro 16x --screw TR8x8 --firmware grbl --axis Z", 0,
-              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\n$102=400.000\n", ""}));
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\n$102=400\n", ""}));
 
 INSTANTIATE_TEST_SUITE_P(Feed, CommandLine, testing::Values(
     // 80 × 15000 / 60 = 20000; 80 × 25000 / 60 = 33333.3…
@@ -392,15 +394,16 @@ INSTANTIATE_TEST_SUITE_P(Failures, CommandLine, testing::Values(
     AnswerRow{"--ratio 1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:2", 3, "",
               "'1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:2' ist kein gültiges "
               "Übersetzungsverhältnis.\n"},
-    AnswerRow{"--lead 0", 3, "", "Gleitkommadivision durch Null.\n"},
-    AnswerRow{"--lead 0 --steps 0", 3, "", "Ungültige Gleitkommaoperation.\n"},
+    AnswerRow{"--screw 0", 3, "", "Gleitkommadivision durch Null.\n"},  // the window's
+    AnswerRow{"--screw 0 --steps 0", 3, "", "Ungültige Gleitkommaoperation.\n"},
+    AnswerRow{"--screw 0 --ratio 1:2", 3, "", "Gleitkommadivision durch Null.\n"},
+    AnswerRow{"--screw 0 --steps 0 --per-inch", 3, "", "Ungültige Gleitkommaoperation.\n"},
     AnswerRow{"--tpi 1,5", 3, "", "'1,5' ist kein gültiger Gleitkommawert.\n"},
     AnswerRow{"--screw 2 --starts 0", 3, "", "'0' liegt nicht im gültigen Bereich von 1 bis 255.\n"},
     AnswerRow{"--belt GT5 --precision", 3, "", "'GT5' ist kein gültiges Riemenprofil.\n"},
     AnswerRow{"--belt MXL --teeth 256", 3, "", "'256' liegt nicht im gültigen Bereich von 0 bis 255.\n"},
     AnswerRow{"--current 80 --calibrate 100:0", 3, "", "'100:0' ist keine gültige Kalibrierung.\n"},
     AnswerRow{"--current 80 --calibrate 100", 3, "", "'100' ist keine gültige Kalibrierung.\n"},
-    AnswerRow{"--current 0 --precision", 3, "", "Gleitkommadivision durch Null.\n"},
     AnswerRow{"--lead 1e400", 3, "", "Gleitkommaüberlauf.\n"},  // its mm/Umdrehung
     AnswerRow{"--steps 70000 --lead 8", 3, "", "'70000' liegt nicht im gültigen Bereich von 0 bis 65535.\n"},
     AnswerRow{"--micro 300x --lead x", 3, "", "'300x' ist kein gültiger Microstepping-Faktor.\n"},
@@ -427,15 +430,16 @@ INSTANTIATE_TEST_SUITE_P(Usage, CommandLine, testing::Values(
     AnswerRow{"--firmware grbl", 2, "",
               "talvero-axiscalc: option '--firmware' needs '--axis'; see talvero-axiscalc --help\n"},
     AnswerRow{"--firmware smoothie --axis X", 2, "",
-              "talvero-axiscalc: unknown firmware 'smoothie' (grbl, marlin, reprap, klipper, fluidnc); "
+              "talvero-axiscalc: unknown firmware 'smoothie' (grbl, grblhal, marlin, reprap, klipper, fluidnc); "
               "see talvero-axiscalc --help\n"},
     AnswerRow{"--firmware grbl --axis E", 2, "",
-              "talvero-axiscalc: firmware 'grbl' has no axis 'E' (XYZABC); see talvero-axiscalc --help\n"},
+              "talvero-axiscalc: firmware 'grbl' has no axis 'E' (XYZ); see talvero-axiscalc --help\n"},
     AnswerRow{"--feed 100 --max-rate", 2, "",
               "talvero-axiscalc: option '--max-rate' needs a value; see talvero-axiscalc --help\n"},
     AnswerRow{"--max-rate 5", 2, "", "talvero-axiscalc: option '--max-rate' needs '--feed'; see talvero-axiscalc --help\n"},
     AnswerRow{"--current 80", 2, "",
-              "talvero-axiscalc: option '--current' needs '--calibrate', '--precision', '--feed' or '--firmware'; "
+              "talvero-axiscalc: option '--current' needs '--calibrate', '--precision', '--feed', '--firmware' or "
+              "'--per-inch'; "
               "see talvero-axiscalc --help\n"},
     AnswerRow{"--per-inch=1", 2, "", "talvero-axiscalc: option '--per-inch' takes no value; see talvero-axiscalc --help\n"},
     AnswerRow{"-h -h", 2, "", "talvero-axiscalc: option '-h' given twice; see talvero-axiscalc --help\n"},
@@ -620,6 +624,40 @@ TEST(ManualPage, ExamplesAnswerAsPrinted) {
     const std::vector<Example> found = examples(page, ".EX", ".EE");
     ASSERT_GE(found.size(), 6u);
     for (const Example& example : found) EXPECT_EQ(shownBy(example.command), example.shows) << example.command;
+}
+
+// The manual page as running text: unescaped, its lines joined by blanks.
+std::string manualText() {
+    std::string text;
+    for (const std::string& line : lines(readSource("packaging/man/talvero-axiscalc.1.in"))) {
+        if (line.starts_with(".\\\"")) continue;  // a comment
+        text += unescapedRoff(line);
+        text += ' ';
+    }
+    return text;
+}
+
+// The items of "a, b, c and d" between a start and the character that ends
+// the list.
+std::vector<std::string> listed(const std::string& text, const std::string& start, char end) {
+    std::vector<std::string> out;
+    const std::size_t from = text.find(start);
+    if (from == std::string::npos) return out;
+    std::string list = text.substr(from + start.size());
+    list = list.substr(0, list.find(end));
+    std::istringstream in(list);
+    for (std::string word; in >> word;) {
+        if (word == "and") continue;
+        if (word.ends_with(',')) word.pop_back();
+        out.push_back(word);
+    }
+    return out;
+}
+
+TEST(ManualPage, NamesExactlyTheMetricScrewsKnown) {
+    std::vector<std::string> known;
+    for (const auto& coarse : talvero::metricCoarsePitches()) known.push_back("M" + std::string(coarse.size));
+    EXPECT_EQ(listed(manualText(), "(the coarse pitch of ISO 261, known for ", ')'), known);
 }
 
 TEST(Readme, ExamplesOfTheCommandLineAnswerAsPrinted) {
