@@ -446,6 +446,102 @@ INSTANTIATE_TEST_SUITE_P(Usage, CommandLine, testing::Values(
     AnswerRow{"-x", 2, "", "talvero-axiscalc: unexpected argument '-x'; see talvero-axiscalc --help\n"}));
 // clang-format on
 
+// A quantity that is not above zero: bad usage, naming the option, nothing
+// on standard output. The window's fields keep the window's answers, but
+// nothing that sets up a machine is made of them.
+#define NOT_ABOVE_ZERO(option, value) \
+    "talvero-axiscalc: option '" option "' takes only a value above zero, not '" value "'; see talvero-axiscalc --help\n"
+#define NOT_ABOVE_ZERO_WITH(option, with, value)                                                                   \
+    "talvero-axiscalc: option '" option "' takes only a value above zero with '" with "', not '" value "'; see " \
+    "talvero-axiscalc --help\n"
+INSTANTIATE_TEST_SUITE_P(NotAboveZero, CommandLine, testing::Values(
+    AnswerRow{"--micro 16 --lead -8 --firmware grbl --axis z", 2, "", NOT_ABOVE_ZERO("--lead", "-8")},
+    AnswerRow{"--lead -8 --firmware klipper --axis x", 2, "", NOT_ABOVE_ZERO("--lead", "-8")},
+    AnswerRow{"--lead 0", 2, "", NOT_ABOVE_ZERO("--lead", "0")},
+    AnswerRow{"--lead=-0.0", 2, "", NOT_ABOVE_ZERO("--lead", "-0.0")},
+    AnswerRow{"--tpi -5", 2, "", NOT_ABOVE_ZERO("--tpi", "-5")},
+    AnswerRow{"--belt-pitch -2", 2, "", NOT_ABOVE_ZERO("--belt-pitch", "-2")},
+    AnswerRow{"--belt-pitch ' 0e5 '", 2, "", NOT_ABOVE_ZERO("--belt-pitch", " 0e5 ")},
+    AnswerRow{"--current -80 --calibrate 1:1", 2, "", NOT_ABOVE_ZERO("--current", "-80")},
+    AnswerRow{"--current 0 --calibrate 1:1", 2, "", NOT_ABOVE_ZERO("--current", "0")},
+    AnswerRow{"--current 0 --precision", 2, "", NOT_ABOVE_ZERO("--current", "0")},
+    AnswerRow{"--current -80.0004 --precision", 2, "", NOT_ABOVE_ZERO("--current", "-80.0004")},
+    AnswerRow{"--feed -100", 2, "", NOT_ABOVE_ZERO("--feed", "-100")},
+    AnswerRow{"--feed 0", 2, "", NOT_ABOVE_ZERO("--feed", "0")},
+    AnswerRow{"--feed 100 --max-rate -5", 2, "", NOT_ABOVE_ZERO("--max-rate", "-5")},
+    AnswerRow{"--feed 100 --max-rate 0", 2, "", NOT_ABOVE_ZERO("--max-rate", "0")},
+    // The window's fields: its answer as it is, a machine's value refused.
+    AnswerRow{"--screw -8", 0, "-200.000 step/mm\nSteps/Umdrehung: 1600.000\nmm/Umdrehung: -8.000\n", ""},
+    AnswerRow{"--screw -8 --ratio 1:2", 0, "-400.000 step/mm\nSteps/Umdrehung: 1600.000\nmm/Umdrehung: -4.000\n", ""},
+    AnswerRow{"--screw -8 --firmware grbl --axis x", 2, "", NOT_ABOVE_ZERO_WITH("--screw", "--firmware", "-8")},
+    AnswerRow{"--screw -8 --calibrate 1:1", 2, "", NOT_ABOVE_ZERO_WITH("--screw", "--calibrate", "-8")},
+    AnswerRow{"--screw -2 --starts 2 --precision", 2, "", NOT_ABOVE_ZERO_WITH("--screw", "--precision", "-2")},
+    AnswerRow{"--screw 0 --feed 100", 2, "", NOT_ABOVE_ZERO_WITH("--screw", "--feed", "0")},
+    AnswerRow{"--steps 0 --lead 8 --precision", 2, "", NOT_ABOVE_ZERO_WITH("--steps", "--precision", "0")},
+    AnswerRow{"--steps 0 --current 80 --firmware klipper --axis x", 2, "",
+              NOT_ABOVE_ZERO_WITH("--steps", "--firmware", "0")},
+    AnswerRow{"--teeth 0 --firmware marlin --axis x", 2, "", NOT_ABOVE_ZERO_WITH("--teeth", "--firmware", "0")},
+    // A text that is no number is the calculation's to refuse, as the window does.
+    AnswerRow{"--lead x --feed 1", 3, "", "'x' ist kein gültiger Gleitkommawert.\n"},
+    AnswerRow{"--steps -1 --lead 8 --precision", 3, "", "'-1' liegt nicht im gültigen Bereich von 0 bis 65535.\n"}));
+#undef NOT_ABOVE_ZERO
+#undef NOT_ABOVE_ZERO_WITH
+
+// GRBL 1.1 has three axes; its multi-axis descendant grblHAL numbers A to C on.
+INSTANTIATE_TEST_SUITE_P(GrblAxes, CommandLine, testing::Values(
+    AnswerRow{"--micro 16x --lead 8 --firmware grbl --axis A", 2, "",
+              "talvero-axiscalc: firmware 'grbl' has no axis 'A' (XYZ); firmware 'grblhal' has it; "
+              "see talvero-axiscalc --help\n"},
+    AnswerRow{"--micro 16x --lead 8 --firmware grbl --axis c", 2, "",
+              "talvero-axiscalc: firmware 'grbl' has no axis 'c' (XYZ); firmware 'grblhal' has it; "
+              "see talvero-axiscalc --help\n"},
+    AnswerRow{"--micro 16x --lead 8 --firmware grblhal --axis E", 2, "",
+              "talvero-axiscalc: firmware 'grblhal' has no axis 'E' (XYZABC); see talvero-axiscalc --help\n"},
+    AnswerRow{"--current 80 --firmware grblhal --axis x", 0, "$100=80\n", ""},
+    AnswerRow{"--current 80 --firmware GrblHAL --axis a", 0, "$103=80\n", ""},
+    AnswerRow{"--current 80 --firmware grblhal --axis B", 0, "$104=80\n", ""},
+    AnswerRow{"--current 80 --firmware grblhal --axis C", 0, "$105=80\n", ""},
+    AnswerRow{"--current 80 --firmware grbl --axis z", 0, "$102=80\n", ""}));
+
+// The firmware's number in the digits it holds, and what it costs.
+INSTANTIATE_TEST_SUITE_P(FirmwareDigits, CommandLine, testing::Values(
+    // 3200 × 38 × (80/67) × (1.8/1.3) × (15/30) / 25.4 = 9893.597…; Klipper's
+    // rotation distance 25.4/38 as the double nearest it (Python's repr):
+    // its cost (25.4/38 ÷ that double - 1) × 10^6 = 4.7e-11 µm/m.
+    AnswerRow{"--steps 200 --micro 40 --tpi 38 --ratio 67:80,1.3:1.8,30:15 --firmware klipper --axis z --precision", 0,
+              "9893.597 step/mm\nSteps/Umdrehung: 8000.000\nmm/Umdrehung: 0.809\nµm/Vollschritt: 4.043\n"
+              "µm/Mikroschritt: 0.101\nstep/mm ganzzahlig: nein\nAbweichung durch Rundung: 0.018 µm/m\n"
+              "Abweichung der Firmware-Zeile: 0.000 µm/m\n[stepper_z]\nrotation_distance: 0.6684210526315789\n"
+              "microsteps: 40\nfull_steps_per_rotation: 200\ngear_ratio: 80:67, 1.8:1.3, 15:30\n", ""},
+    // 8000/98.5 for GRBL: 81.218277, read as 81.2182769775390625, (that - 8000/98.5) / (8000/98.5) × 10^6
+    // = 0.0353 µm/m; Marlin's float reads 81.21828 as that float too.
+    AnswerRow{"--current 80 --calibrate 100:98.5 --precision --firmware grbl --axis x", 0,
+              "Kalibriert: 81.218 step/mm\nµm/Vollschritt: 98.500\nµm/Mikroschritt: 12.313\nstep/mm ganzzahlig: nein\n"
+              "Abweichung durch Rundung: -3.375 µm/m\nAbweichung der Firmware-Zeile: 0.035 µm/m\n$100=81.218277\n", ""},
+    AnswerRow{"--current 80 --calibrate 100:98.5 --firmware marlin --axis x", 0,
+              "Kalibriert: 81.218 step/mm\nM92 X81.21828\nM500\n", ""},
+    // 0.014522 (an exact 0.0145220…): GRBL keeps 0.01452199928…, -0.049 µm/m
+    // (three decimals, 0.015, were 3.3 % too many).
+    AnswerRow{"--current 0.014522 --precision --firmware grbl --axis z", 0,
+              "µm/Vollschritt: 550888.307\nµm/Mikroschritt: 68861.038\nstep/mm ganzzahlig: nein\n"
+              "Abweichung durch Rundung: 32915.576 µm/m\nAbweichung der Firmware-Zeile: -0.049 µm/m\n$102=0.014522\n",
+              ""},
+    // 3200 / 0.668 = 4790.41916…: shown as 4790.419, -0.03375 µm/m; the float 4790.4189453125, -0.045 µm/m.
+    AnswerRow{"--micro 16x --lead 0.668 --firmware fluidnc --axis y --precision", 0,
+              "4790.419 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 0.668\nµm/Vollschritt: 3.340\n"
+              "µm/Mikroschritt: 0.209\nstep/mm ganzzahlig: nein\nAbweichung durch Rundung: -0.034 µm/m\n"
+              "Abweichung der Firmware-Zeile: -0.045 µm/m\naxes:\n  y:\n    steps_per_mm: 4790.419\n", ""},
+    AnswerRow{"--current 1e39 --firmware reprap --axis x", 3, "", "Gleitkommaüberlauf.\n"}));
+
+// --current stands for the axis's steps/mm: with --per-inch its steps per inch.
+INSTANTIATE_TEST_SUITE_P(Current, CommandLine, testing::Values(
+    AnswerRow{"--current 80 --per-inch", 0, "2032.000 step/in\n", ""},  // 80 × 25.4
+    AnswerRow{"--current 80 --per-inch --precision", 0,
+              "2032.000 step/in\nµm/Vollschritt: 100.000\nµm/Mikroschritt: 12.500\nstep/mm ganzzahlig: ja\n"
+              "step/in ganzzahlig: ja\nAbweichung durch Rundung: 0.000 µm/m\n", ""},
+    AnswerRow{"--current 80 --ratio 1:2 --precision", 2, "",
+              "talvero-axiscalc: options '--current' and '--ratio' exclude each other; see talvero-axiscalc --help\n"}));
+
 TEST(CommandLine, TakesMinusHForTheHelp) {
     const auto shortHelp = answer("-h");
     EXPECT_EQ(shortHelp.status, 0);
