@@ -29,6 +29,7 @@
 #include "batch.h"
 #include "commandline.h"
 #include "drive.h"
+#include "firmware.h"
 #include "numtext.h"
 #include "options.h"
 #include "rational.h"
@@ -764,6 +765,76 @@ TEST(Readme, ExamplesOfTheCommandLineAnswerAsPrinted) {
     const std::vector<Example> found = examples(lines(readme.substr(start, end - start)), "```", "```");
     ASSERT_GE(found.size(), 6u);
     for (const Example& example : found) EXPECT_EQ(shownBy(example.command), example.shows) << example.command;
+}
+
+// --- The bash completion's lists, against the program's tables ----------
+
+// The words of the completion's "local NAME='...'" line.
+std::vector<std::string> completionList(const std::string& completion, const std::string& name) {
+    const std::string start = "    local " + name + "='";
+    const std::size_t at = completion.find("\n" + start);
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + 1 + start.size();
+    std::istringstream in(completion.substr(from, completion.find('\'', from) - from));
+    std::vector<std::string> out;
+    for (std::string word; in >> word;) out.push_back(word);
+    return out;
+}
+
+// The axes of "                <firmware>) axes='X Y Z' ;;".
+std::string completionAxes(const std::string& completion, std::string_view firmware) {
+    const std::string start = std::string(firmware) + ") axes='";
+    std::size_t at = completion.find(start);
+    while (at != std::string::npos && completion[at - 1] != ' ') at = completion.find(start, at + 1);
+    if (at == std::string::npos) return "?";
+    std::string axes;
+    for (std::size_t i = at + start.size(); i < completion.size() && completion[i] != '\''; ++i)
+        if (completion[i] != ' ') axes += completion[i];
+    return axes;
+}
+
+TEST(BashCompletion, OffersWhatTheProgramKnows) {
+    const std::string completion = readSource("packaging/bash-completion/talvero-axiscalc");
+    ASSERT_FALSE(completion.empty());
+
+    const std::vector<std::string_view> names = talvero::optionNames();
+    EXPECT_EQ(completionList(completion, "options"), std::vector<std::string>(names.begin(), names.end()));
+
+    std::vector<std::string> belts;
+    for (const auto& profile : talvero::beltProfiles()) belts.emplace_back(profile.name);
+    EXPECT_EQ(completionList(completion, "belts"), belts);
+
+    std::vector<std::string> metric;
+    for (const auto& coarse : talvero::metricCoarsePitches()) metric.push_back("M" + std::string(coarse.size));
+    EXPECT_EQ(completionList(completion, "metric"), metric);
+    const std::vector<std::string> screws = completionList(completion, "screws");
+    EXPECT_FALSE(screws.empty());
+    for (const std::string& screw : screws) EXPECT_TRUE(talvero::namedScrewLead(screw).has_value()) << screw;
+
+    // The window's microstepping entries, each selecting its own.
+    const std::vector<std::string> micro = completionList(completion, "micro");
+    ASSERT_EQ(micro.size(), 6u);
+    for (std::size_t i = 0; i < micro.size(); ++i) {
+        talvero::AxisOptions options;
+        options.micro = micro[i];
+        EXPECT_EQ(talvero::axisFromOptions(options).microIndex, static_cast<int>(i)) << micro[i];
+    }
+
+    std::vector<std::string> firmwares;
+    std::string anyAxis;
+    for (const talvero::Firmware firmware : talvero::allFirmwares()) {
+        firmwares.emplace_back(talvero::firmwareName(firmware));
+        EXPECT_EQ(completionAxes(completion, talvero::firmwareName(firmware)), talvero::firmwareAxes(firmware))
+            << talvero::firmwareName(firmware);
+        for (const char axis : talvero::firmwareAxes(firmware))
+            if (anyAxis.find(axis) == std::string::npos) anyAxis += axis;
+    }
+    EXPECT_EQ(completionList(completion, "firmwares"), firmwares);
+    // Without --firmware: every axis of any of them.
+    std::string offered = completionAxes(completion, "*");
+    std::sort(offered.begin(), offered.end());
+    std::sort(anyAxis.begin(), anyAxis.end());
+    EXPECT_EQ(offered, anyAxis);
 }
 
 // --- The help in the user's language, through the process ----------------
