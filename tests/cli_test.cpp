@@ -723,15 +723,35 @@ TEST(ManualPage, ExamplesAnswerAsPrinted) {
     for (const Example& example : found) EXPECT_EQ(shownBy(example.command), example.shows) << example.command;
 }
 
-// The manual page as running text: unescaped, its lines joined by blanks.
+// A text with each run of blanks and line breaks made one blank.
+std::string collapsed(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const char blank = c == '\n' || c == '\t' ? ' ' : c;
+        if (blank != ' ' || (!out.empty() && out.back() != ' ')) out += blank;
+    }
+    return out;
+}
+
+// The manual page as running text: unescaped, the font macros' words
+// joined as they print (.BR a , is "a,"), other requests left out.
 std::string manualText() {
     std::string text;
-    for (const std::string& line : lines(readSource("packaging/man/talvero-axiscalc.1.in"))) {
-        if (line.starts_with(".\\\"")) continue;  // a comment
-        text += unescapedRoff(line);
+    for (const std::string& raw : lines(readSource("packaging/man/talvero-axiscalc.1.in"))) {
+        const std::string line = unescapedRoff(raw);
+        if (!line.starts_with(".")) {
+            text += line + ' ';
+            continue;
+        }
+        const std::string macro = line.substr(1, line.find(' ') - 1);
+        if (line.find(' ') == std::string::npos ||
+            std::string_view("B I BR RB BI IB IR RI").find(macro) == std::string_view::npos)
+            continue;
+        const std::vector<std::string> parts = words(line.substr(line.find(' ') + 1));
+        for (std::size_t i = 0; i < parts.size(); ++i) text += parts[i] + (macro.size() == 1 ? " " : "");
         text += ' ';
     }
-    return text;
+    return collapsed(text);
 }
 
 // The items of "a, b, c and d" between a start and the character that ends
@@ -755,6 +775,56 @@ TEST(ManualPage, NamesExactlyTheMetricScrewsKnown) {
     std::vector<std::string> known;
     for (const auto& coarse : talvero::metricCoarsePitches()) known.push_back("M" + std::string(coarse.size));
     EXPECT_EQ(listed(manualText(), "(the coarse pitch of ISO 261, known for ", ')'), known);
+}
+
+// What --current excludes, as the program has it: every option that gives
+// "exclude each other" beside it.
+std::vector<std::string> excludedByCurrent() {
+    std::vector<std::string> out;
+    for (const std::string_view name : talvero::optionNames()) {
+        const std::string option(name);
+        const auto got = answer("--current 80 --precision " + option + " 1");
+        if (got.err.find("options '--current' and '" + option + "' exclude each other") != std::string::npos)
+            out.push_back(option);
+    }
+    return out;
+}
+
+TEST(ManualPage, NamesWhatCurrentExcludes) {
+    std::vector<std::string> excluded = excludedByCurrent();
+    ASSERT_EQ(excluded.size(), 8u);  // the drive's options
+    std::sort(excluded.begin(), excluded.end());
+    std::vector<std::string> manual = listed(manualText(), "It excludes the drive's options: ", '.');
+    std::sort(manual.begin(), manual.end());
+    EXPECT_EQ(manual, excluded);
+    // The help says the same.
+    const std::string help = collapsed(answer("--help").out);
+    std::vector<std::string> helped = listed(help, "(not with ", ')');
+    std::sort(helped.begin(), helped.end());
+    EXPECT_EQ(helped, excluded);
+}
+
+TEST(ManualPage, NamesEveryUseOfCurrent) {
+    // What the program asks --current for, each of them enough.
+    const std::string needs = answer("--current 80").err;
+    std::vector<std::string> uses;
+    for (std::size_t at = needs.find("'--", 30); at != std::string::npos; at = needs.find("'--", at + 1))
+        uses.push_back(needs.substr(at + 1, needs.find('\'', at + 1) - at - 1));
+    ASSERT_EQ(uses.size(), 5u) << needs;
+    for (const auto& [use, rest] : {std::pair{"--calibrate", " 1:1"}, std::pair{"--precision", ""},
+                                    std::pair{"--feed", " 1"}, std::pair{"--firmware", " grbl --axis x"},
+                                    std::pair{"--per-inch", ""}}) {
+        EXPECT_NE(std::find(uses.begin(), uses.end(), use), uses.end()) << use;
+        EXPECT_EQ(answer(std::string("--current 80 ") + use + rest).status, 0) << use;
+    }
+    std::sort(uses.begin(), uses.end());
+    const std::string help = collapsed(answer("--help").out);
+    for (const auto& [text, start, end] : {std::tuple{manualText(), "instead of the axis's drive: for ", '('},
+                                           std::tuple{help, "instead of the axis's drive, for ", '('}}) {
+        std::vector<std::string> named = listed(text, start, end);
+        std::sort(named.begin(), named.end());
+        EXPECT_EQ(named, uses) << start;
+    }
 }
 
 TEST(Readme, ExamplesOfTheCommandLineAnswerAsPrinted) {
