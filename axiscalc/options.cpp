@@ -257,17 +257,17 @@ Result<AxisOptions, UsageError> parseOptions(std::span<const std::string_view> a
     }
 
     // Quantities that only mean something above zero.
-    for (const auto& [option, text] : {std::pair{Option::Lead, &options.lead}, std::pair{Option::Tpi, &options.tpi},
-                                       std::pair{Option::BeltPitch, &options.beltPitch},
-                                       std::pair{Option::Current, &options.current},
-                                       std::pair{Option::Feed, &options.feed},
-                                       std::pair{Option::MaxRate, &options.maxRate}}) {
+    for (const auto& [option, text] :
+         {std::pair{Option::Lead, &options.lead}, std::pair{Option::Tpi, &options.tpi},
+          std::pair{Option::BeltPitch, &options.beltPitch}, std::pair{Option::Current, &options.current},
+          std::pair{Option::Feed, &options.feed}, std::pair{Option::MaxRate, &options.maxRate}}) {
         if (*text && readsAsNotPositive(**text))
-            return usage(N_("option '%s' takes only a value above zero, not '%s'"), {std::string(nameOf(option)), **text});
+            return usage(N_("option '%s' takes only a value above zero, not '%s'"),
+                         {std::string(nameOf(option)), **text});
     }
     // The window's fields keep the window's answers, but what a machine is
     // set from is never made of a value that is not above zero.
-    const auto needsPositive = std::find_if(kNeedPositive.begin(), kNeedPositive.end(), given);
+    const auto* const needsPositive = std::find_if(kNeedPositive.begin(), kNeedPositive.end(), given);
     if (needsPositive != kNeedPositive.end()) {
         const auto refuse = [&](Option option, const std::string& text) {
             return usage(N_("option '%s' takes only a value above zero with '%s', not '%s'"),
@@ -286,6 +286,7 @@ Result<AxisOptions, UsageError> parseOptions(std::span<const std::string_view> a
 
 std::vector<std::string_view> optionNames() {
     std::vector<std::string_view> names;
+    names.reserve(kOptions.size());
     for (const auto& rule : kOptions) names.push_back(rule.name);
     return names;
 }

@@ -160,7 +160,7 @@ Result<Report> exactReport(const AxisOptions& options) {
         firmwareExact = takesRotationDistance(*options.firmware) ? rotation.value() : stepsPerMm;
         auto read = shortestHeld(firmwareExact, firmwareReading(*options.firmware));
         if (!read) return read.error();
-        held = std::move(read.value());
+        held = read.value();
     }
 
     if (options.precision) {
@@ -175,8 +175,8 @@ Result<Report> exactReport(const AxisOptions& options) {
             // A move of 1 m takes the firmware's steps per mm × 1000 steps
             // of the exact ones' length: its error in µm.
             const bool rotation = takesRotationDistance(*options.firmware);
-            const auto factor = rotation ? divideExactly(firmwareExact, held->held)
-                                         : divideExactly(held->held, firmwareExact);
+            const auto factor =
+                rotation ? divideExactly(firmwareExact, held->held) : divideExactly(held->held, firmwareExact);
             if (!factor) return factor.error();
             lines.add("Abweichung der Firmware-Zeile: ", (factor.value() - Rational(1)) * Rational(1'000'000), " µm/m");
         }

@@ -3,8 +3,8 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <compare>
 #include <cmath>
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -83,7 +83,8 @@ std::optional<double> nearestBinary(const Rational& x, const BinaryFormat& forma
 template <typename T>
 std::string plainShortest(T value) {
     std::array<char, 1200> buffer{};
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
     if (error != std::errc{}) return {};
     return {buffer.data(), end};
 }
@@ -138,10 +139,10 @@ Rational decimal(std::uint64_t digits, std::int64_t places) {
 }
 
 HeldNumber grblShortest(const Rational& magnitude, float target) {
-    std::optional<HeldNumber> best;          // reads as the target
-    std::optional<HeldNumber> nearest;       // else: the reading nearest the value
-    std::optional<Rational> bestDistance;    // of the decimal from the value
-    std::optional<Rational> nearestDistance; // of the reading from the value
+    std::optional<HeldNumber> best;           // reads as the target
+    std::optional<HeldNumber> nearest;        // else: the reading nearest the value
+    std::optional<Rational> bestDistance;     // of the decimal from the value
+    std::optional<Rational> nearestDistance;  // of the reading from the value
     for (int significant = 1; significant <= static_cast<int>(kGrblDigits) && !best; ++significant) {
         const auto [digits, places] = roundedTo(magnitude, significant);
         // GRBL's scaling may land a few units of the float's last place

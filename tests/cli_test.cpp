@@ -447,6 +447,7 @@ INSTANTIATE_TEST_SUITE_P(Usage, CommandLine, testing::Values(
     AnswerRow{"-x", 2, "", "talvero-axiscalc: unexpected argument '-x'; see talvero-axiscalc --help\n"}));
 // clang-format on
 
+// clang-format off
 // A quantity that is not above zero: bad usage, naming the option, nothing
 // on standard output. The window's fields keep the window's answers, but
 // nothing that sets up a machine is made of them.
@@ -542,6 +543,7 @@ INSTANTIATE_TEST_SUITE_P(Current, CommandLine, testing::Values(
               "step/in ganzzahlig: ja\nAbweichung durch Rundung: 0.000 µm/m\n", ""},
     AnswerRow{"--current 80 --ratio 1:2 --precision", 2, "",
               "talvero-axiscalc: options '--current' and '--ratio' exclude each other; see talvero-axiscalc --help\n"}));
+// clang-format on
 
 TEST(CommandLine, TakesMinusHForTheHelp) {
     const auto shortHelp = answer("-h");
@@ -748,7 +750,7 @@ std::string manualText() {
             std::string_view("B I BR RB BI IB IR RI").find(macro) == std::string_view::npos)
             continue;
         const std::vector<std::string> parts = words(line.substr(line.find(' ') + 1));
-        for (std::size_t i = 0; i < parts.size(); ++i) text += parts[i] + (macro.size() == 1 ? " " : "");
+        for (const std::string& part : parts) text += part + (macro.size() == 1 ? " " : "");
         text += ' ';
     }
     return collapsed(text);
@@ -811,9 +813,9 @@ TEST(ManualPage, NamesEveryUseOfCurrent) {
     for (std::size_t at = needs.find("'--", 30); at != std::string::npos; at = needs.find("'--", at + 1))
         uses.push_back(needs.substr(at + 1, needs.find('\'', at + 1) - at - 1));
     ASSERT_EQ(uses.size(), 5u) << needs;
-    for (const auto& [use, rest] : {std::pair{"--calibrate", " 1:1"}, std::pair{"--precision", ""},
-                                    std::pair{"--feed", " 1"}, std::pair{"--firmware", " grbl --axis x"},
-                                    std::pair{"--per-inch", ""}}) {
+    for (const auto& [use, rest] :
+         {std::pair{"--calibrate", " 1:1"}, std::pair{"--precision", ""}, std::pair{"--feed", " 1"},
+          std::pair{"--firmware", " grbl --axis x"}, std::pair{"--per-inch", ""}}) {
         EXPECT_NE(std::find(uses.begin(), uses.end(), use), uses.end()) << use;
         EXPECT_EQ(answer(std::string("--current 80 ") + use + rest).status, 0) << use;
     }
