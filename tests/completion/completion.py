@@ -65,8 +65,8 @@ def completes(completion_file, line):
 set -u
 source {shlex.quote(LIBRARY)}
 source {shlex.quote(completion_file)}
-spec=$(complete -p talvero-axiscalc) || exit 3
-function=${{spec#*-F }}
+registered=$(complete -p talvero-axiscalc) || exit 3
+function=${{registered#*-F }}
 function=${{function%% *}}
 COMP_WORDS=({" ".join(shlex.quote(w) for w in words)})
 COMP_CWORD={len(words) - 1}
