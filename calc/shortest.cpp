@@ -15,6 +15,9 @@ namespace talvero {
 
 namespace {
 
+// A number too small for the firmware to hold anything but 0.
+constexpr const char* kUnderflow = "Gleitkommaunterlauf";
+
 // The digits GRBL's read_float takes (its MAX_INT_DIGITS).
 constexpr std::size_t kGrblDigits = 8;
 
@@ -138,7 +141,7 @@ Rational decimal(std::uint64_t digits, std::int64_t places) {
     return whole * Rational(Natural::powerOfTen(static_cast<std::size_t>(-places)), Natural(1));
 }
 
-HeldNumber grblShortest(const Rational& magnitude, float target) {
+std::optional<HeldNumber> grblShortest(const Rational& magnitude, float target) {
     std::optional<HeldNumber> best;           // reads as the target
     std::optional<HeldNumber> nearest;        // else: the reading nearest the value
     std::optional<Rational> bestDistance;     // of the decimal from the value
@@ -168,7 +171,9 @@ HeldNumber grblShortest(const Rational& magnitude, float target) {
             }
         }
     }
-    return best ? std::move(*best) : std::move(nearest).value();
+    if (best) return best;
+    if (nearest && !nearest->held.isZero()) return nearest;
+    return std::nullopt;  // below what eight digits can write
 }
 
 }  // namespace
@@ -231,6 +236,7 @@ Result<HeldNumber> shortestHeld(const Rational& x, NumberReading reading) {
     const Rational magnitude = x.magnitude();
     const auto binary = nearestBinary(magnitude, reading == NumberReading::Double ? kDouble : kFloat);
     if (!binary) return Error{"Gleitkommaüberlauf"};
+    if (*binary == 0) return Error{kUnderflow};
     HeldNumber held;
     switch (reading) {
         case NumberReading::Float: {
@@ -239,7 +245,12 @@ Result<HeldNumber> shortestHeld(const Rational& x, NumberReading reading) {
             break;
         }
         case NumberReading::Double: held = HeldNumber{plainShortest(*binary), exactValue(*binary)}; break;
-        case NumberReading::Grbl: held = grblShortest(magnitude, static_cast<float>(*binary)); break;
+        case NumberReading::Grbl: {
+            auto grbl = grblShortest(magnitude, static_cast<float>(*binary));
+            if (!grbl) return Error{kUnderflow};
+            held = std::move(*grbl);
+            break;
+        }
     }
     if (x.isNegative()) {
         held.text.insert(0, "-");

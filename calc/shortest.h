@@ -45,7 +45,10 @@ struct HeldNumber {
 // is the shortest of at most eight digits that both an AVR's and a 64-bit
 // build's read_float turn into that float; where none does, the one whose
 // AVR reading lies nearest x. Fails with "Gleitkommaüberlauf" when x lies
-// beyond the format's largest number.
+// beyond the format's largest number, and with "Gleitkommaunterlauf" when
+// all the firmware could hold of it is 0 (a number nearer 0 than to the
+// smallest float or double, or one GRBL's eight digits cannot write);
+// zero itself is "0".
 [[nodiscard]] Result<HeldNumber> shortestHeld(const Rational& x, NumberReading reading);
 
 }  // namespace talvero

@@ -533,7 +533,10 @@ INSTANTIATE_TEST_SUITE_P(FirmwareDigits, CommandLine, testing::Values(
               "4790.419 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 0.668\nµm/Vollschritt: 3.340\n"
               "µm/Mikroschritt: 0.209\nstep/mm ganzzahlig: nein\nAbweichung durch Rundung: -0.034 µm/m\n"
               "Abweichung der Firmware-Zeile: -0.045 µm/m\naxes:\n  y:\n    steps_per_mm: 4790.419\n", ""},
-    AnswerRow{"--current 1e39 --firmware reprap --axis x", 3, "", "Gleitkommaüberlauf.\n"}));
+    AnswerRow{"--current 1e39 --firmware reprap --axis x", 3, "", "Gleitkommaüberlauf.\n"},
+    // What a firmware would hold as 0: no line.
+    AnswerRow{"--current 1e-46 --firmware marlin --axis x", 3, "", "Gleitkommaunterlauf.\n"},
+    AnswerRow{"--current 1e-9 --firmware grbl --axis x", 3, "", "Gleitkommaunterlauf.\n"}));
 
 // --current stands for the axis's steps/mm: with --per-inch its steps per inch.
 INSTANTIATE_TEST_SUITE_P(Current, CommandLine, testing::Values(

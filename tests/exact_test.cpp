@@ -167,7 +167,9 @@ INSTANTIATE_TEST_SUITE_P(Table, ShortestHeld, testing::Values(
     HeldRow{"1/3", kGrbl, ".33333338", "0.3333333432674407958984375"},
     HeldRow{"0.014522", kGrbl, "0.014522", "0.01452199928462505340576171875"},
     HeldRow{"0.00001234567", kGrbl, ".00001235", "0.0000123499985420494340360164642333984375"},
-    HeldRow{"-2.5", kFloat, "-2.5", "-2.5"}));
+    HeldRow{"-2.5", kFloat, "-2.5", "-2.5"},
+    // GRBL's smallest: eight digits, the leading zeros among them.
+    HeldRow{"1e-8", kGrbl, ".00000001", "0.00000000999999993922529029077850282192230224609375"}));
 // clang-format on
 
 TEST(ShortestHeld, BeyondTheFormatIsTheWindowsOverflow) {
@@ -179,6 +181,23 @@ TEST(ShortestHeld, BeyondTheFormatIsTheWindowsOverflow) {
     }
     EXPECT_TRUE(talvero::shortestHeld(rational("1e39"), kDouble).ok());
     EXPECT_FALSE(talvero::shortestHeld(rational("1e309"), kDouble).ok());
+}
+
+TEST(ShortestHeld, WhatWouldBeHeldAsZeroIsRefused) {
+    // The smallest float is 2^-149 (1.4e-45), the smallest double 2^-1074
+    // (4.9e-324): nearer 0 than to them, 0 would be held; GRBL writes
+    // nothing below 10^-8 in its eight digits.
+    struct Row {
+        const char* exact;
+        talvero::NumberReading reading;
+    };
+    for (const Row& r : {Row{"1e-46", kFloat}, Row{"1e-46", kGrbl}, Row{"1e-9", kGrbl}, Row{"1e-325", kDouble}}) {
+        const auto held = talvero::shortestHeld(rational(r.exact), r.reading);
+        ASSERT_FALSE(held.ok()) << r.exact;
+        EXPECT_EQ(held.error().message, "Gleitkommaunterlauf") << r.exact;
+    }
+    EXPECT_EQ(talvero::shortestHeld(rational("1e-45"), kFloat).value().text.size(), 47u);  // 0.0…01, 2^-149
+    EXPECT_EQ(talvero::shortestHeld(rational("0"), kGrbl).value().text, "0");
 }
 
 }  // namespace
