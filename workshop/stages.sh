@@ -102,7 +102,7 @@ fuzz_wait() {
 # edges from its first inputs: its strength is the count of comparisons.
 fuzz() {
     fuzz_targets fuzz_driver:100000 fuzz_integer:100000 fuzz_real:1000000 fuzz_format:200000 fuzz_calc:1000000 \
-        fuzz_extended:1000000 fuzz_shortest:200000
+        fuzz_extended:1000000 fuzz_shortest:300000
 }
 
 # The long runs, not part of ./build.sh test: 10^7 inputs each with no time
