@@ -45,18 +45,26 @@ constexpr const char* kAxisOptions =
 constexpr const char* kMoreOptions =
     N_("What to show besides the window's three lines:\n"
        "  --per-inch          steps per inch and inches per revolution too\n"
+       "                      (with --current: its steps per inch)\n"
        "  --precision         travel per full step and per microstep, whether\n"
        "                      steps/mm is whole, what its rounding costs per metre\n"
        "  --calibrate C:M     the corrected steps/mm after a move told to go C\n"
        "                      went M (both in one unit)\n"
-       "  --current S         calibrate the steps/mm S set now, not the axis's\n"
-       "  --firmware NAME     the lines to paste: grbl, marlin, reprap, klipper,\n"
-       "                      fluidnc, for the axis of --axis X|Y|Z|A|B|C|E...\n"
+       "  --current S         the steps/mm S set now, instead of the axis's drive,\n"
+       "                      for --calibrate, --precision, --feed, --firmware and\n"
+       "                      --per-inch (not with --screw, --lead, --tpi,\n"
+       "                      --starts, --belt, --belt-pitch, --teeth, --ratio)\n"
+       "  --firmware NAME     the lines to paste: grbl, grblhal, marlin, reprap,\n"
+       "                      klipper, fluidnc, for the axis of --axis X|Y|Z|A|B|C|E...\n"
        "  --feed MM_PER_MIN   the step rate at this feed\n"
        "  --max-rate HZ       warn above this step rate (30000: GRBL on 8 bits)\n");
 constexpr const char* kOtherOptions =
     N_("  -h, --help          this text\n"
        "  --version           the version\n"
+       "\n"
+       "Lengths, the --current value, the feed and the rate take only values\n"
+       "above zero; with --firmware, --calibrate, --precision or --feed so do\n"
+       "--steps, --teeth and --screw's pitch.\n"
        "\n"
        "Without options it reads one axis per line as JSON and answers each line\n"
        "with one JSON line (see the manual page).\n"
@@ -79,7 +87,10 @@ std::string usageLine(const UsageError& error, const Messages& messages) {
         case 0: reason = formatMessage(pattern, {}); break;
         case 1: reason = formatMessage(pattern, {error.arguments[0]}); break;
         case 2: reason = formatMessage(pattern, {error.arguments[0], error.arguments[1]}); break;
-        default: reason = formatMessage(pattern, {error.arguments[0], error.arguments[1], error.arguments[2]});
+        case 3: reason = formatMessage(pattern, {error.arguments[0], error.arguments[1], error.arguments[2]}); break;
+        default:
+            reason = formatMessage(pattern,
+                                   {error.arguments[0], error.arguments[1], error.arguments[2], error.arguments[3]});
     }
     return formatMessage(messages.translate("%1$s: %2$s; see %1$s --help"), {kProgramName, reason}) + "\n";
 }

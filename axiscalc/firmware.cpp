@@ -12,8 +12,11 @@ struct FirmwareRule {
     Firmware firmware;
     std::string_view axes;
 };
-constexpr std::array<FirmwareRule, 5> kFirmwares{{
-    {"grbl", Firmware::Grbl, "XYZABC"},
+// GRBL 1.1 is built with three axes; grblHAL, its multi-axis descendant,
+// numbers the same settings on for A, B and C.
+constexpr std::array<FirmwareRule, 6> kFirmwares{{
+    {"grbl", Firmware::Grbl, "XYZ"},
+    {"grblhal", Firmware::GrblHal, "XYZABC"},
     {"marlin", Firmware::Marlin, "XYZE"},
     {"reprap", Firmware::RepRap, "XYZUVWABCE"},
     {"klipper", Firmware::Klipper, "XYZE"},
@@ -38,17 +41,47 @@ std::optional<Firmware> firmwareNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view firmwareNames() { return "grbl, marlin, reprap, klipper, fluidnc"; }
+std::string_view firmwareNames() { return "grbl, grblhal, marlin, reprap, klipper, fluidnc"; }
+
+std::span<const Firmware> allFirmwares() {
+    static constexpr std::array<Firmware, kFirmwares.size()> kAll = [] {
+        std::array<Firmware, kFirmwares.size()> all{};
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = kFirmwares[i].firmware;
+        return all;
+    }();
+    return kAll;
+}
+
+std::optional<Firmware> firmwareWithAxis(Firmware firmware, char axis) {
+    if (firmware == Firmware::Grbl && firmwareAxes(Firmware::GrblHal).find(axis) != std::string_view::npos)
+        return Firmware::GrblHal;
+    return std::nullopt;
+}
 
 std::string_view firmwareName(Firmware firmware) { return ruleOf(firmware).name; }
 
 std::string_view firmwareAxes(Firmware firmware) { return ruleOf(firmware).axes; }
+
+NumberReading firmwareReading(Firmware firmware) {
+    switch (firmware) {
+        case Firmware::Grbl:
+        case Firmware::GrblHal: return NumberReading::Grbl;  // read_float, kept from GRBL
+        case Firmware::Klipper: return NumberReading::Double;
+        case Firmware::Marlin:
+        case Firmware::RepRap:
+        case Firmware::FluidNC: break;
+    }
+    return NumberReading::Float;
+}
+
+bool takesRotationDistance(Firmware firmware) { return firmware == Firmware::Klipper; }
 
 std::string firmwareLines(Firmware firmware, const FirmwareValues& values) {
     const char lowerAxis = lowerAscii(values.axis);
     std::string lines;
     switch (firmware) {
         case Firmware::Grbl:
+        case Firmware::GrblHal:
             lines += '$';
             lines += std::to_string(100 + firmwareAxes(firmware).find(values.axis));
             lines += '=';

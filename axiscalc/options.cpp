@@ -6,6 +6,8 @@
 
 #include "drive.h"
 #include "messages.h"
+#include "numtext.h"
+#include "rational.h"
 
 namespace talvero {
 namespace {
@@ -124,6 +126,20 @@ constexpr std::array<std::pair<Option, Option>, 18> kExclusive{{
     {Option::Current, Option::Ratio},
 }};
 
+// What --current stands in for the axis for: one of them is needed.
+constexpr std::array<Option, 5> kCurrentServes{Option::Calibrate, Option::Precision, Option::Feed, Option::Firmware,
+                                               Option::PerInch};
+
+// What sets a machine up or reports on its steps/mm: made only of values
+// above zero.
+constexpr std::array<Option, 4> kNeedPositive{Option::Firmware, Option::Calibrate, Option::Precision, Option::Feed};
+
+// Whether a text reads as a number, and that number is zero or below.
+bool readsAsNotPositive(std::string_view text) {
+    const auto value = parseExactReal(text);
+    return value && (value.value().isNegative() || value.value().isZero());
+}
+
 // An option and the one it cannot do without.
 constexpr std::array<std::pair<Option, Option>, 3> kNeeds{{
     {Option::Axis, Option::Firmware},
@@ -219,9 +235,9 @@ Result<AxisOptions, UsageError> parseOptions(std::span<const std::string_view> a
         if (given(option) && !given(needed))
             return usage(N_("option '%s' needs '%s'"), {std::string(nameOf(option)), std::string(nameOf(needed))});
     }
-    if (given(Option::Current) && !given(Option::Calibrate) && !given(Option::Precision) && !given(Option::Feed) &&
-        !given(Option::Firmware))
-        return usage(N_("option '%s' needs '--calibrate', '--precision', '--feed' or '--firmware'"), {"--current"});
+    if (given(Option::Current) && std::none_of(kCurrentServes.begin(), kCurrentServes.end(), given))
+        return usage(N_("option '%s' needs '--calibrate', '--precision', '--feed', '--firmware' or '--per-inch'"),
+                     {"--current"});
     if (given(Option::Firmware)) {
         options.firmware = firmwareNamed(firmwareText);
         if (!options.firmware)
@@ -229,12 +245,50 @@ Result<AxisOptions, UsageError> parseOptions(std::span<const std::string_view> a
         const std::string_view axes = firmwareAxes(*options.firmware);
         const char letter =
             axisText.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(axisText[0]))) : '?';
-        if (axes.find(letter) == std::string_view::npos)
+        if (axes.find(letter) == std::string_view::npos) {
+            if (const auto other = firmwareWithAxis(*options.firmware, letter))
+                return usage(N_("firmware '%s' has no axis '%s' (%s); firmware '%s' has it"),
+                             {std::string(firmwareName(*options.firmware)), axisText, std::string(axes),
+                              std::string(firmwareName(*other))});
             return usage(N_("firmware '%s' has no axis '%s' (%s)"),
                          {std::string(firmwareName(*options.firmware)), axisText, std::string(axes)});
+        }
         options.axis = letter;
     }
+
+    // Quantities that only mean something above zero.
+    for (const auto& [option, text] :
+         {std::pair{Option::Lead, &options.lead}, std::pair{Option::Tpi, &options.tpi},
+          std::pair{Option::BeltPitch, &options.beltPitch}, std::pair{Option::Current, &options.current},
+          std::pair{Option::Feed, &options.feed}, std::pair{Option::MaxRate, &options.maxRate}}) {
+        if (*text && readsAsNotPositive(**text))
+            return usage(N_("option '%s' takes only a value above zero, not '%s'"),
+                         {std::string(nameOf(option)), **text});
+    }
+    // The window's fields keep the window's answers, but what a machine is
+    // set from is never made of a value that is not above zero.
+    const auto* const needsPositive = std::find_if(kNeedPositive.begin(), kNeedPositive.end(), given);
+    if (needsPositive != kNeedPositive.end()) {
+        const auto refuse = [&](Option option, const std::string& text) {
+            return usage(N_("option '%s' takes only a value above zero with '%s', not '%s'"),
+                         {std::string(nameOf(option)), std::string(nameOf(*needsPositive)), text});
+        };
+        const auto steps = parseInteger(options.steps);
+        if (steps && steps.value() == 0) return refuse(Option::Steps, options.steps);
+        if (given(Option::Screw) && !namedScrewLead(options.pitch) && readsAsNotPositive(options.pitch))
+            return refuse(Option::Screw, options.pitch);
+        const auto teeth = parseInteger(options.teeth);
+        if (options.drive == Drive::Belt && !given(Option::Current) && teeth && teeth.value() == 0)
+            return refuse(Option::Teeth, options.teeth);
+    }
     return options;
+}
+
+std::vector<std::string_view> optionNames() {
+    std::vector<std::string_view> names;
+    names.reserve(kOptions.size());
+    for (const auto& rule : kOptions) names.push_back(rule.name);
+    return names;
 }
 
 AxisData axisFromOptions(const AxisOptions& options) {

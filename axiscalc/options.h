@@ -60,10 +60,20 @@ struct UsageError {
 // unknown or repeated option, one without its value (at the end, or
 // followed by another option's name), an argument that is no option, two
 // options that exclude each other (--screw, --lead, --tpi and the belt's
-// --belt, --belt-pitch; --current and the axis's drive), an option
-// without the one it needs (--starts and a pitch, --axis and --firmware,
-// --max-rate and --feed), an unknown firmware or one without that axis.
+// --belt, --belt-pitch; --current and --screw, --lead, --tpi, --starts,
+// --belt, --belt-pitch, --teeth, --ratio), an option without the one it
+// needs (--starts and a pitch, --axis and --firmware, --max-rate and
+// --feed, --current and one of --calibrate, --precision, --feed,
+// --firmware, --per-inch), an unknown firmware or one without that axis,
+// a value of --lead, --tpi, --belt-pitch, --current, --feed or --max-rate
+// that reads as a number not above zero, and with --firmware,
+// --calibrate, --precision or --feed one of --steps, --teeth or --screw's
+// pitch that does (a text that reads as no number is the calculation's
+// to refuse, as the window does).
 [[nodiscard]] Result<AxisOptions, UsageError> parseOptions(std::span<const std::string_view> args);
+
+// Every option's name, as the command line takes it ("--steps", "-h", …).
+[[nodiscard]] std::vector<std::string_view> optionNames();
 
 // The window's fields for those options: a selector's text that names one
 // of its entries (ignoring case) selects it, as typing it into the window

@@ -5,6 +5,7 @@
 #include "drive.h"
 #include "numtext.h"
 #include "rational.h"
+#include "shortest.h"
 
 namespace talvero {
 
@@ -106,6 +107,8 @@ Result<Report> exactReport(const AxisOptions& options) {
         auto current = parseExactReal(*options.current);
         if (!current) return current.error();
         stepsPerMm = current.value();
+        // Its steps per inch; after a calibration, the calibrated ones.
+        if (options.perInch && !options.calibrate) lines.add({}, stepsPerMm * mmPerInch(), " step/in");
     } else {
         const auto travel = travelPerTurn(options);
         if (!travel) return travel.error();
@@ -146,6 +149,20 @@ Result<Report> exactReport(const AxisOptions& options) {
         limit = read.value();
     }
 
+    // The firmware's number, as the firmware will hold it.
+    std::optional<HeldNumber> held;
+    Rational firmwareExact;
+    if (options.firmware) {
+        // Klipper's rotation distance: per turn of the motor, or with a
+        // reduction (given as gear_ratio) per turn of the last gear.
+        const auto rotation = divideExactly(Rational(n) * ratio.reduction, stepsPerMm);
+        if (!rotation) return rotation.error();
+        firmwareExact = takesRotationDistance(*options.firmware) ? rotation.value() : stepsPerMm;
+        auto read = shortestHeld(firmwareExact, firmwareReading(*options.firmware));
+        if (!read) return read.error();
+        held = read.value();
+    }
+
     if (options.precision) {
         const auto precision = precisionOf(stepsPerMm, motor.value().microstepping);
         if (!precision) return precision.error();
@@ -154,6 +171,15 @@ Result<Report> exactReport(const AxisOptions& options) {
         lines.add("step/mm ganzzahlig: ", yesNo(precision.value().whole), {});
         if (options.perInch) lines.add("step/in ganzzahlig: ", yesNo((stepsPerMm * mmPerInch()).isWhole()), {});
         lines.add("Abweichung durch Rundung: ", precision.value().roundingUmPerMetre, " µm/m");
+        if (held) {
+            // A move of 1 m takes the firmware's steps per mm × 1000 steps
+            // of the exact ones' length: its error in µm.
+            const bool rotation = takesRotationDistance(*options.firmware);
+            const auto factor =
+                rotation ? divideExactly(firmwareExact, held->held) : divideExactly(held->held, firmwareExact);
+            if (!factor) return factor.error();
+            lines.add("Abweichung der Firmware-Zeile: ", (factor.value() - Rational(1)) * Rational(1'000'000), " µm/m");
+        }
     }
     std::optional<StepRateWarning> warning;
     if (feed) {
@@ -161,14 +187,11 @@ Result<Report> exactReport(const AxisOptions& options) {
         lines.add("Steps/Sekunde: ", rate, {});
         if (rate.magnitude() > limit) warning = StepRateWarning{lines.number(rate), lines.number(limit)};
     }
-    if (options.firmware) {
-        // Klipper's rotation distance: per turn of the motor, or with a
-        // reduction (given as gear_ratio) per turn of the last gear.
-        const auto rotation = divideExactly(Rational(n) * ratio.reduction, stepsPerMm);
-        if (!rotation) return rotation.error();
+    if (held) {
+        const bool rotation = takesRotationDistance(*options.firmware);
         const FirmwareValues values{options.axis,
-                                    lines.number(stepsPerMm),
-                                    lines.number(rotation.value()),
+                                    rotation ? std::string() : held->text,
+                                    rotation ? held->text : std::string(),
                                     motor.value().fullSteps,
                                     motor.value().microstepping,
                                     ratio.stages};

@@ -6,14 +6,16 @@
 //   <S> step/mm                   the window's three lines, for the axis
 //   Steps/Umdrehung: <n>          (not with --current, which stands for
 //   mm/Umdrehung: <d>              the axis)
-//   <S × 25.4> step/in            --per-inch
-//   in/Umdrehung: <d ÷ 25.4>
+//   <S × 25.4> step/in            --per-inch (with --current only
+//   in/Umdrehung: <d ÷ 25.4>       the first, and not with --calibrate)
 //   Kalibriert: <S'> step/mm      --calibrate (with --per-inch also in
 //                                 step/in); S' is what follows uses
 //   µm/Vollschritt: <µm>          --precision
 //   µm/Mikroschritt: <µm>
 //   step/mm ganzzahlig: ja|nein   (with --per-inch also step/in)
 //   Abweichung durch Rundung: <µm> µm/m
+//   Abweichung der Firmware-Zeile: <µm> µm/m   (with --firmware: what
+//                                 the number the firmware holds costs)
 //   Steps/Sekunde: <rate>         --feed
 //   <the firmware's lines>        --firmware, --axis (firmware.h)
 // Failures are the window's kind of message, checked in the order the

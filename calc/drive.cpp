@@ -62,31 +62,24 @@ std::optional<Rational> leadingPositive(std::string_view& text) {
     return value;
 }
 
-// ISO 261's coarse pitches of the common sizes: pitch = numerator / denominator mm.
-struct CoarsePitch {
-    std::string_view size;
-    std::int64_t numerator;
-    std::int64_t denominator;
-};
-constexpr std::array<CoarsePitch, 13> kCoarsePitches{{
-    {"2", 2, 5},
-    {"2.5", 9, 20},
-    {"3", 1, 2},
-    {"4", 7, 10},
-    {"5", 4, 5},
-    {"6", 1, 1},
-    {"8", 5, 4},
-    {"10", 3, 2},
-    {"12", 7, 4},
-    {"14", 2, 1},
-    {"16", 2, 1},
-    {"20", 5, 2},
-    {"24", 3, 1},
+}  // namespace
+
+// ISO 261's coarse pitches from M2 to M24, first, second and third choice
+// (M5.5, M15 and M17 have fine pitches only): pitch = numerator /
+// denominator mm.
+constexpr std::array<MetricCoarsePitch, 21> kCoarsePitches{{
+    {"2", 2, 5},  {"2.2", 9, 20}, {"2.5", 9, 20}, {"3", 1, 2},  {"3.5", 3, 5}, {"4", 7, 10}, {"4.5", 3, 4},
+    {"5", 4, 5},  {"6", 1, 1},    {"7", 1, 1},    {"8", 5, 4},  {"9", 5, 4},   {"10", 3, 2}, {"11", 3, 2},
+    {"12", 7, 4}, {"14", 2, 1},   {"16", 2, 1},   {"18", 5, 2}, {"20", 5, 2},  {"22", 5, 2}, {"24", 3, 1},
 }};
+
+std::span<const MetricCoarsePitch> metricCoarsePitches() { return kCoarsePitches; }
+
+namespace {
 
 std::optional<Rational> metricLead(std::string_view rest) {
     for (const auto& coarse : kCoarsePitches)
-        if (rest == coarse.size) return Rational::fraction(coarse.numerator, coarse.denominator);
+        if (rest == coarse.size) return coarse.pitch();
     if (!leadingPositive(rest)) return std::nullopt;
     if (!consumePrefix(rest, "x")) return std::nullopt;
     return plainPositive(rest);
@@ -169,23 +162,24 @@ std::optional<Rational> namedScrewLead(std::string_view name) {
     return inchThreadLead(name);
 }
 
+namespace {
+constexpr std::array<BeltProfile, 8> kBeltProfiles{{
+    {"HTD-3M", 3000},
+    {"GT2", 2000},
+    {"GT3", 3000},
+    {"HTD-5M", 5000},
+    {"MXL", 2032},  // 0.08 in
+    {"XL", 5080},   // 0.2 in
+    {"T2.5", 2500},
+    {"T5", 5000},
+}};
+}  // namespace
+
+std::span<const BeltProfile> beltProfiles() { return kBeltProfiles; }
+
 std::optional<Rational> beltProfilePitch(std::string_view name) {
-    struct Profile {
-        std::string_view name;
-        std::int64_t pitchNumerator;  // the pitch is this / 1000 mm
-    };
-    constexpr std::array<Profile, 8> kProfiles{{
-        {"HTD-3M", 3000},
-        {"GT2", 2000},
-        {"GT3", 3000},
-        {"HTD-5M", 5000},
-        {"MXL", 2032},  // 0.08 in
-        {"XL", 5080},   // 0.2 in
-        {"T2.5", 2500},
-        {"T5", 5000},
-    }};
-    for (const auto& profile : kProfiles)
-        if (sameIgnoringCase(profile.name, name)) return Rational::fraction(profile.pitchNumerator, 1000);
+    for (const auto& profile : kBeltProfiles)
+        if (sameIgnoringCase(profile.name, name)) return profile.pitch();
     return std::nullopt;
 }
 

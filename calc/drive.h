@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -35,8 +36,8 @@ struct Motor {
 [[nodiscard]] Rational mmPerInch();
 
 // The lead (mm per revolution) of a screw named the usual way, ignoring
-// case: ISO metric "M8" (the coarse pitch of M2, M2.5, M3 to M6, M8, M10,
-// M12, M14, M16, M20, M24) or "M8x1" (any size, fine pitch 1),
+// case: ISO metric "M8" (the coarse pitch of a size of
+// metricCoarsePitches) or "M8x1" (any size, fine pitch 1),
 // trapezoidal "TR<diameter>x<lead>" with an optional "(P<pitch>)" or
 // "P<pitch>" ("TR8x8(P2)": lead 8, four starts of pitch 2; the pitch must
 // divide the lead), ball screws "SFU", "SFK", "SFE" or "DFU" followed by
@@ -45,8 +46,26 @@ struct Motor {
 // ("5/16-18", "#10-24", "3/8-12 Acme"). Empty for any other text.
 [[nodiscard]] std::optional<Rational> namedScrewLead(std::string_view name);
 
-// The pitch (mm per tooth) of a belt profile by name, ignoring case:
-// HTD-3M 3, GT2 2, GT3 3, HTD-5M 5, MXL 2.032, XL 5.08, T2.5 2.5, T5 5.
+// ISO 261's coarse series from M2 to M24 (first, second and third choice):
+// the size as written after the "M" and its pitch in mm.
+struct MetricCoarsePitch {
+    std::string_view size;
+    std::int64_t numerator;
+    std::int64_t denominator;
+    [[nodiscard]] Rational pitch() const { return Rational::fraction(numerator, denominator); }
+};
+[[nodiscard]] std::span<const MetricCoarsePitch> metricCoarsePitches();
+
+// The belt profiles by name and pitch (mm per tooth): HTD-3M 3, GT2 2,
+// GT3 3, HTD-5M 5, MXL 2.032, XL 5.08, T2.5 2.5, T5 5.
+struct BeltProfile {
+    std::string_view name;
+    std::int64_t pitchNumerator;  // the pitch is this / 1000 mm
+    [[nodiscard]] Rational pitch() const { return Rational::fraction(pitchNumerator, 1000); }
+};
+[[nodiscard]] std::span<const BeltProfile> beltProfiles();
+
+// The pitch of a belt profile of beltProfiles by name, ignoring case.
 // Empty for any other text.
 [[nodiscard]] std::optional<Rational> beltProfilePitch(std::string_view name);
 

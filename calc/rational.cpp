@@ -306,8 +306,10 @@ bool atLeastPowerOfTen(const Rational& x, std::int64_t power) {
     return x.numerator() * Natural::powerOfTen(static_cast<std::size_t>(-power)) >= x.denominator();
 }
 
-// floor(log10 |x|) for x != 0: first from the bit widths (within one of
-// the answer, as log10 2 < 1), then checked exactly.
+}  // namespace
+
+// First from the bit widths (within one of the answer, as log10 2 < 1),
+// then checked exactly.
 std::int64_t decimalExponent(const Rational& x) {
     const auto bits =
         static_cast<std::int64_t>(x.numerator().bitWidth()) - static_cast<std::int64_t>(x.denominator().bitWidth());
@@ -317,8 +319,6 @@ std::int64_t decimalExponent(const Rational& x) {
     while (atLeastPowerOfTen(x, power + 1)) ++power;
     return power;
 }
-
-}  // namespace
 
 std::optional<Shown> shown(const Rational& x) {
     if (x.isZero()) return Shown{};

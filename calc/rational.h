@@ -87,6 +87,9 @@ private:
     bool negative_ = false;
 };
 
+// floor(log10 |x|). Precondition: x is not zero.
+[[nodiscard]] std::int64_t decimalExponent(const Rational& x);
+
 // The exact value of a real text. The grammar is the real conversion's
 // (numtext.h parseReal): leading and trailing U+0020 blanks, one optional
 // sign, digits with an optional '.', an optional exponent whose digits are

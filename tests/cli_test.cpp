@@ -29,6 +29,7 @@
 #include "batch.h"
 #include "commandline.h"
 #include "drive.h"
+#include "firmware.h"
 #include "numtext.h"
 #include "options.h"
 #include "rational.h"
@@ -244,7 +245,7 @@ TEST(NamedScrews, SpellLeadAndPitchTheUsualWay) {
                          Row{"DFU2010", "10"},     Row{"5/16-18", "25.4/18"},
                          Row{"1/4-20", "1.27"},    Row{"3/8-12 Acme", "25.4/12"},
                          Row{"#10-24", "25.4/24"}, Row{"TR8x8(P3)", ""},
-                         Row{"TR8", ""},           Row{"M7", ""},
+                         Row{"TR8", ""},           Row{"M5.5", ""},
                          Row{"SFU160", ""},        Row{"SFU1600", ""},
                          Row{"1.25", ""},          Row{"1e-5", ""},
                          Row{"GT2", ""},           Row{"", ""}}) {
@@ -339,35 +340,37 @@ INSTANTIATE_TEST_SUITE_P(Calibration, CommandLine, testing::Values(
     AnswerRow{"--steps 200 --micro 16x --screw TR8x8 --calibrate 100:98.5 --precision --firmware klipper --axis Z", 0,
               "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\nKalibriert: 406.091 step/mm\n"
               "µm/Vollschritt: 39.400\nµm/Mikroschritt: 2.463\nstep/mm ganzzahlig: nein\n"
-              "Abweichung durch Rundung: -0.913 µm/m\n"
-              "[stepper_z]\nrotation_distance: 7.880\nmicrosteps: 16\nfull_steps_per_rotation: 200\n", ""},
+              "Abweichung durch Rundung: -0.913 µm/m\nAbweichung der Firmware-Zeile: 0.000 µm/m\n"
+              "[stepper_z]\nrotation_distance: 7.88\nmicrosteps: 16\nfull_steps_per_rotation: 200\n", ""},
+    // 8000 / 98.5 = 81.2182741…: the float nearest it is 81.21827697753906, which GRBL's read_float
+    // (eight digits, scaled in float) makes of 81.218277, but not of 81.21828 (81.21828460693359).
     AnswerRow{"--current 80 --calibrate 100:98.5 --per-inch --firmware grbl --axis Y", 0,
-              "Kalibriert: 81.218 step/mm\nKalibriert: 2062.944 step/in\n$101=81.218\n", ""}));
+              "Kalibriert: 81.218 step/mm\nKalibriert: 2062.944 step/in\n$101=81.218277\n", ""}));
 
 // Every firmware's lines for one axis: X with a TR8x8 at 16x.
 INSTANTIATE_TEST_SUITE_P(Firmware, CommandLine, testing::Values(
     AnswerRow{"--micro 16x --screw TR8x8 --firmware grbl --axis X", 0,
-              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\n$100=400.000\n", ""},
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\n$100=400\n", ""},
     AnswerRow{"--micro 16x --screw TR8x8 --firmware marlin --axis X", 0,
-              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\nM92 X400.000\nM500\n", ""},
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\nM92 X400\nM500\n", ""},
     AnswerRow{"--micro 16x --screw TR8x8 --firmware reprap --axis X", 0,
-              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\nM92 X400.000\n", ""},
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\nM92 X400\n", ""},
     AnswerRow{"--micro 16x --screw TR8x8 --firmware klipper --axis X", 0,
               "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\n[stepper_x]\n"
-              "rotation_distance: 8.000\nmicrosteps: 16\nfull_steps_per_rotation: 200\n", ""},
+              "rotation_distance: 8\nmicrosteps: 16\nfull_steps_per_rotation: 200\n", ""},
     AnswerRow{"--micro 16x --screw TR8x8 --firmware fluidnc --axis X", 0,
               "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\naxes:\n  x:\n"
-              "    steps_per_mm: 400.000\n", ""},
+              "    steps_per_mm: 400\n", ""},
     // Klipper takes the reduction as its own gear_ratio, driven side first,
     // and the distance per turn of the last gear.
     AnswerRow{"--micro 16x --belt GT2 --teeth 20 --ratio 20:60,1:2 --firmware KLIPPER --axis y", 0,
               "480.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 6.667\n[stepper_y]\n"
-              "rotation_distance: 40.000\nmicrosteps: 16\nfull_steps_per_rotation: 200\ngear_ratio: 60:20, 2:1\n", ""},
+              "rotation_distance: 40\nmicrosteps: 16\nfull_steps_per_rotation: 200\ngear_ratio: 60:20, 2:1\n", ""},
     AnswerRow{"--current 93 --micro 16x --firmware klipper --axis E", 0,
-              "[extruder]\nrotation_distance: 34.409\nmicrosteps: 16\nfull_steps_per_rotation: 200\n", ""},
-    AnswerRow{"--current 93 --firmware marlin --axis e", 0, "M92 E93.000\nM500\n", ""},
+              "[extruder]\nrotation_distance: 34.40860215053763\nmicrosteps: 16\nfull_steps_per_rotation: 200\n", ""},
+    AnswerRow{"--current 93 --firmware marlin --axis e", 0, "M92 E93\nM500\n", ""},
     AnswerRow{"--micro 16x --screw TR8x8 --firmware grbl --axis Z", 0,
-              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\n$102=400.000\n", ""}));
+              "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\n$102=400\n", ""}));
 
 INSTANTIATE_TEST_SUITE_P(Feed, CommandLine, testing::Values(
     // 80 × 15000 / 60 = 20000; 80 × 25000 / 60 = 33333.3…
@@ -392,15 +395,16 @@ INSTANTIATE_TEST_SUITE_P(Failures, CommandLine, testing::Values(
     AnswerRow{"--ratio 1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:2", 3, "",
               "'1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:1,1:2' ist kein gültiges "
               "Übersetzungsverhältnis.\n"},
-    AnswerRow{"--lead 0", 3, "", "Gleitkommadivision durch Null.\n"},
-    AnswerRow{"--lead 0 --steps 0", 3, "", "Ungültige Gleitkommaoperation.\n"},
+    AnswerRow{"--screw 0", 3, "", "Gleitkommadivision durch Null.\n"},  // the window's
+    AnswerRow{"--screw 0 --steps 0", 3, "", "Ungültige Gleitkommaoperation.\n"},
+    AnswerRow{"--screw 0 --ratio 1:2", 3, "", "Gleitkommadivision durch Null.\n"},
+    AnswerRow{"--screw 0 --steps 0 --per-inch", 3, "", "Ungültige Gleitkommaoperation.\n"},
     AnswerRow{"--tpi 1,5", 3, "", "'1,5' ist kein gültiger Gleitkommawert.\n"},
     AnswerRow{"--screw 2 --starts 0", 3, "", "'0' liegt nicht im gültigen Bereich von 1 bis 255.\n"},
     AnswerRow{"--belt GT5 --precision", 3, "", "'GT5' ist kein gültiges Riemenprofil.\n"},
     AnswerRow{"--belt MXL --teeth 256", 3, "", "'256' liegt nicht im gültigen Bereich von 0 bis 255.\n"},
     AnswerRow{"--current 80 --calibrate 100:0", 3, "", "'100:0' ist keine gültige Kalibrierung.\n"},
     AnswerRow{"--current 80 --calibrate 100", 3, "", "'100' ist keine gültige Kalibrierung.\n"},
-    AnswerRow{"--current 0 --precision", 3, "", "Gleitkommadivision durch Null.\n"},
     AnswerRow{"--lead 1e400", 3, "", "Gleitkommaüberlauf.\n"},  // its mm/Umdrehung
     AnswerRow{"--steps 70000 --lead 8", 3, "", "'70000' liegt nicht im gültigen Bereich von 0 bis 65535.\n"},
     AnswerRow{"--micro 300x --lead x", 3, "", "'300x' ist kein gültiger Microstepping-Faktor.\n"},
@@ -427,19 +431,121 @@ INSTANTIATE_TEST_SUITE_P(Usage, CommandLine, testing::Values(
     AnswerRow{"--firmware grbl", 2, "",
               "talvero-axiscalc: option '--firmware' needs '--axis'; see talvero-axiscalc --help\n"},
     AnswerRow{"--firmware smoothie --axis X", 2, "",
-              "talvero-axiscalc: unknown firmware 'smoothie' (grbl, marlin, reprap, klipper, fluidnc); "
+              "talvero-axiscalc: unknown firmware 'smoothie' (grbl, grblhal, marlin, reprap, klipper, fluidnc); "
               "see talvero-axiscalc --help\n"},
     AnswerRow{"--firmware grbl --axis E", 2, "",
-              "talvero-axiscalc: firmware 'grbl' has no axis 'E' (XYZABC); see talvero-axiscalc --help\n"},
+              "talvero-axiscalc: firmware 'grbl' has no axis 'E' (XYZ); see talvero-axiscalc --help\n"},
     AnswerRow{"--feed 100 --max-rate", 2, "",
               "talvero-axiscalc: option '--max-rate' needs a value; see talvero-axiscalc --help\n"},
     AnswerRow{"--max-rate 5", 2, "", "talvero-axiscalc: option '--max-rate' needs '--feed'; see talvero-axiscalc --help\n"},
     AnswerRow{"--current 80", 2, "",
-              "talvero-axiscalc: option '--current' needs '--calibrate', '--precision', '--feed' or '--firmware'; "
+              "talvero-axiscalc: option '--current' needs '--calibrate', '--precision', '--feed', '--firmware' or "
+              "'--per-inch'; "
               "see talvero-axiscalc --help\n"},
     AnswerRow{"--per-inch=1", 2, "", "talvero-axiscalc: option '--per-inch' takes no value; see talvero-axiscalc --help\n"},
     AnswerRow{"-h -h", 2, "", "talvero-axiscalc: option '-h' given twice; see talvero-axiscalc --help\n"},
     AnswerRow{"-x", 2, "", "talvero-axiscalc: unexpected argument '-x'; see talvero-axiscalc --help\n"}));
+// clang-format on
+
+// clang-format off
+// A quantity that is not above zero: bad usage, naming the option, nothing
+// on standard output. The window's fields keep the window's answers, but
+// nothing that sets up a machine is made of them.
+#define NOT_ABOVE_ZERO(option, value) \
+    "talvero-axiscalc: option '" option "' takes only a value above zero, not '" value "'; see talvero-axiscalc --help\n"
+#define NOT_ABOVE_ZERO_WITH(option, with, value)                                                                   \
+    "talvero-axiscalc: option '" option "' takes only a value above zero with '" with "', not '" value "'; see " \
+    "talvero-axiscalc --help\n"
+INSTANTIATE_TEST_SUITE_P(NotAboveZero, CommandLine, testing::Values(
+    AnswerRow{"--micro 16 --lead -8 --firmware grbl --axis z", 2, "", NOT_ABOVE_ZERO("--lead", "-8")},
+    AnswerRow{"--lead -8 --firmware klipper --axis x", 2, "", NOT_ABOVE_ZERO("--lead", "-8")},
+    AnswerRow{"--lead 0", 2, "", NOT_ABOVE_ZERO("--lead", "0")},
+    AnswerRow{"--lead=-0.0", 2, "", NOT_ABOVE_ZERO("--lead", "-0.0")},
+    AnswerRow{"--tpi -5", 2, "", NOT_ABOVE_ZERO("--tpi", "-5")},
+    AnswerRow{"--belt-pitch -2", 2, "", NOT_ABOVE_ZERO("--belt-pitch", "-2")},
+    AnswerRow{"--belt-pitch ' 0e5 '", 2, "", NOT_ABOVE_ZERO("--belt-pitch", " 0e5 ")},
+    AnswerRow{"--current -80 --calibrate 1:1", 2, "", NOT_ABOVE_ZERO("--current", "-80")},
+    AnswerRow{"--current 0 --calibrate 1:1", 2, "", NOT_ABOVE_ZERO("--current", "0")},
+    AnswerRow{"--current 0 --precision", 2, "", NOT_ABOVE_ZERO("--current", "0")},
+    AnswerRow{"--current -80.0004 --precision", 2, "", NOT_ABOVE_ZERO("--current", "-80.0004")},
+    AnswerRow{"--feed -100", 2, "", NOT_ABOVE_ZERO("--feed", "-100")},
+    AnswerRow{"--feed 0", 2, "", NOT_ABOVE_ZERO("--feed", "0")},
+    AnswerRow{"--feed 100 --max-rate -5", 2, "", NOT_ABOVE_ZERO("--max-rate", "-5")},
+    AnswerRow{"--feed 100 --max-rate 0", 2, "", NOT_ABOVE_ZERO("--max-rate", "0")},
+    // The window's fields: its answer as it is, a machine's value refused.
+    AnswerRow{"--screw -8", 0, "-200.000 step/mm\nSteps/Umdrehung: 1600.000\nmm/Umdrehung: -8.000\n", ""},
+    AnswerRow{"--screw -8 --ratio 1:2", 0, "-400.000 step/mm\nSteps/Umdrehung: 1600.000\nmm/Umdrehung: -4.000\n", ""},
+    AnswerRow{"--screw -8 --firmware grbl --axis x", 2, "", NOT_ABOVE_ZERO_WITH("--screw", "--firmware", "-8")},
+    AnswerRow{"--screw -8 --calibrate 1:1", 2, "", NOT_ABOVE_ZERO_WITH("--screw", "--calibrate", "-8")},
+    AnswerRow{"--screw -2 --starts 2 --precision", 2, "", NOT_ABOVE_ZERO_WITH("--screw", "--precision", "-2")},
+    AnswerRow{"--screw 0 --feed 100", 2, "", NOT_ABOVE_ZERO_WITH("--screw", "--feed", "0")},
+    AnswerRow{"--steps 0 --lead 8 --precision", 2, "", NOT_ABOVE_ZERO_WITH("--steps", "--precision", "0")},
+    AnswerRow{"--steps 0 --current 80 --firmware klipper --axis x", 2, "",
+              NOT_ABOVE_ZERO_WITH("--steps", "--firmware", "0")},
+    AnswerRow{"--teeth 0 --firmware marlin --axis x", 2, "", NOT_ABOVE_ZERO_WITH("--teeth", "--firmware", "0")},
+    // A text that is no number is the calculation's to refuse, as the window does.
+    AnswerRow{"--lead x --feed 1", 3, "", "'x' ist kein gültiger Gleitkommawert.\n"},
+    AnswerRow{"--steps -1 --lead 8 --precision", 3, "", "'-1' liegt nicht im gültigen Bereich von 0 bis 65535.\n"}));
+#undef NOT_ABOVE_ZERO
+#undef NOT_ABOVE_ZERO_WITH
+
+// GRBL 1.1 has three axes; its multi-axis descendant grblHAL numbers A to C on.
+INSTANTIATE_TEST_SUITE_P(GrblAxes, CommandLine, testing::Values(
+    AnswerRow{"--micro 16x --lead 8 --firmware grbl --axis A", 2, "",
+              "talvero-axiscalc: firmware 'grbl' has no axis 'A' (XYZ); firmware 'grblhal' has it; "
+              "see talvero-axiscalc --help\n"},
+    AnswerRow{"--micro 16x --lead 8 --firmware grbl --axis c", 2, "",
+              "talvero-axiscalc: firmware 'grbl' has no axis 'c' (XYZ); firmware 'grblhal' has it; "
+              "see talvero-axiscalc --help\n"},
+    AnswerRow{"--micro 16x --lead 8 --firmware grblhal --axis E", 2, "",
+              "talvero-axiscalc: firmware 'grblhal' has no axis 'E' (XYZABC); see talvero-axiscalc --help\n"},
+    AnswerRow{"--current 80 --firmware grblhal --axis x", 0, "$100=80\n", ""},
+    AnswerRow{"--current 80 --firmware GrblHAL --axis a", 0, "$103=80\n", ""},
+    AnswerRow{"--current 80 --firmware grblhal --axis B", 0, "$104=80\n", ""},
+    AnswerRow{"--current 80 --firmware grblhal --axis C", 0, "$105=80\n", ""},
+    AnswerRow{"--current 80 --firmware grbl --axis z", 0, "$102=80\n", ""}));
+
+// The firmware's number in the digits it holds, and what it costs.
+INSTANTIATE_TEST_SUITE_P(FirmwareDigits, CommandLine, testing::Values(
+    // 3200 × 38 × (80/67) × (1.8/1.3) × (15/30) / 25.4 = 9893.597…; Klipper's
+    // rotation distance 25.4/38 as the double nearest it (Python's repr):
+    // its cost (25.4/38 ÷ that double - 1) × 10^6 = 4.7e-11 µm/m.
+    AnswerRow{"--steps 200 --micro 40 --tpi 38 --ratio 67:80,1.3:1.8,30:15 --firmware klipper --axis z --precision", 0,
+              "9893.597 step/mm\nSteps/Umdrehung: 8000.000\nmm/Umdrehung: 0.809\nµm/Vollschritt: 4.043\n"
+              "µm/Mikroschritt: 0.101\nstep/mm ganzzahlig: nein\nAbweichung durch Rundung: 0.018 µm/m\n"
+              "Abweichung der Firmware-Zeile: 0.000 µm/m\n[stepper_z]\nrotation_distance: 0.6684210526315789\n"
+              "microsteps: 40\nfull_steps_per_rotation: 200\ngear_ratio: 80:67, 1.8:1.3, 15:30\n", ""},
+    // 8000/98.5 for GRBL: 81.218277, read as 81.2182769775390625, (that - 8000/98.5) / (8000/98.5) × 10^6
+    // = 0.0353 µm/m; Marlin's float reads 81.21828 as that float too.
+    AnswerRow{"--current 80 --calibrate 100:98.5 --precision --firmware grbl --axis x", 0,
+              "Kalibriert: 81.218 step/mm\nµm/Vollschritt: 98.500\nµm/Mikroschritt: 12.313\nstep/mm ganzzahlig: nein\n"
+              "Abweichung durch Rundung: -3.375 µm/m\nAbweichung der Firmware-Zeile: 0.035 µm/m\n$100=81.218277\n", ""},
+    AnswerRow{"--current 80 --calibrate 100:98.5 --firmware marlin --axis x", 0,
+              "Kalibriert: 81.218 step/mm\nM92 X81.21828\nM500\n", ""},
+    // 0.014522 (an exact 0.0145220…): GRBL keeps 0.01452199928…, -0.049 µm/m
+    // (three decimals, 0.015, were 3.3 % too many).
+    AnswerRow{"--current 0.014522 --precision --firmware grbl --axis z", 0,
+              "µm/Vollschritt: 550888.307\nµm/Mikroschritt: 68861.038\nstep/mm ganzzahlig: nein\n"
+              "Abweichung durch Rundung: 32915.576 µm/m\nAbweichung der Firmware-Zeile: -0.049 µm/m\n$102=0.014522\n",
+              ""},
+    // 3200 / 0.668 = 4790.41916…: shown as 4790.419, -0.03375 µm/m; the float 4790.4189453125, -0.045 µm/m.
+    AnswerRow{"--micro 16x --lead 0.668 --firmware fluidnc --axis y --precision", 0,
+              "4790.419 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 0.668\nµm/Vollschritt: 3.340\n"
+              "µm/Mikroschritt: 0.209\nstep/mm ganzzahlig: nein\nAbweichung durch Rundung: -0.034 µm/m\n"
+              "Abweichung der Firmware-Zeile: -0.045 µm/m\naxes:\n  y:\n    steps_per_mm: 4790.419\n", ""},
+    AnswerRow{"--current 1e39 --firmware reprap --axis x", 3, "", "Gleitkommaüberlauf.\n"},
+    // What a firmware would hold as 0: no line.
+    AnswerRow{"--current 1e-46 --firmware marlin --axis x", 3, "", "Gleitkommaunterlauf.\n"},
+    AnswerRow{"--current 1e-9 --firmware grbl --axis x", 3, "", "Gleitkommaunterlauf.\n"}));
+
+// --current stands for the axis's steps/mm: with --per-inch its steps per inch.
+INSTANTIATE_TEST_SUITE_P(Current, CommandLine, testing::Values(
+    AnswerRow{"--current 80 --per-inch", 0, "2032.000 step/in\n", ""},  // 80 × 25.4
+    AnswerRow{"--current 80 --per-inch --precision", 0,
+              "2032.000 step/in\nµm/Vollschritt: 100.000\nµm/Mikroschritt: 12.500\nstep/mm ganzzahlig: ja\n"
+              "step/in ganzzahlig: ja\nAbweichung durch Rundung: 0.000 µm/m\n", ""},
+    AnswerRow{"--current 80 --ratio 1:2 --precision", 2, "",
+              "talvero-axiscalc: options '--current' and '--ratio' exclude each other; see talvero-axiscalc --help\n"}));
 // clang-format on
 
 TEST(CommandLine, TakesMinusHForTheHelp) {
@@ -622,6 +728,110 @@ TEST(ManualPage, ExamplesAnswerAsPrinted) {
     for (const Example& example : found) EXPECT_EQ(shownBy(example.command), example.shows) << example.command;
 }
 
+// A text with each run of blanks and line breaks made one blank.
+std::string collapsed(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const char blank = c == '\n' || c == '\t' ? ' ' : c;
+        if (blank != ' ' || (!out.empty() && out.back() != ' ')) out += blank;
+    }
+    return out;
+}
+
+// The manual page as running text: unescaped, the font macros' words
+// joined as they print (.BR a , is "a,"), other requests left out.
+std::string manualText() {
+    std::string text;
+    for (const std::string& raw : lines(readSource("packaging/man/talvero-axiscalc.1.in"))) {
+        const std::string line = unescapedRoff(raw);
+        if (!line.starts_with(".")) {
+            text += line + ' ';
+            continue;
+        }
+        const std::string macro = line.substr(1, line.find(' ') - 1);
+        if (line.find(' ') == std::string::npos ||
+            std::string_view("B I BR RB BI IB IR RI").find(macro) == std::string_view::npos)
+            continue;
+        const std::vector<std::string> parts = words(line.substr(line.find(' ') + 1));
+        for (const std::string& part : parts) text += part + (macro.size() == 1 ? " " : "");
+        text += ' ';
+    }
+    return collapsed(text);
+}
+
+// The items of "a, b, c and d" between a start and the character that ends
+// the list.
+std::vector<std::string> listed(const std::string& text, const std::string& start, char end) {
+    std::vector<std::string> out;
+    const std::size_t from = text.find(start);
+    if (from == std::string::npos) return out;
+    std::string list = text.substr(from + start.size());
+    list = list.substr(0, list.find(end));
+    std::istringstream in(list);
+    for (std::string word; in >> word;) {
+        if (word == "and") continue;
+        if (word.ends_with(',')) word.pop_back();
+        out.push_back(word);
+    }
+    return out;
+}
+
+TEST(ManualPage, NamesExactlyTheMetricScrewsKnown) {
+    std::vector<std::string> known;
+    for (const auto& coarse : talvero::metricCoarsePitches()) known.push_back("M" + std::string(coarse.size));
+    EXPECT_EQ(listed(manualText(), "(the coarse pitch of ISO 261, known for ", ')'), known);
+}
+
+// What --current excludes, as the program has it: every option that gives
+// "exclude each other" beside it.
+std::vector<std::string> excludedByCurrent() {
+    std::vector<std::string> out;
+    for (const std::string_view name : talvero::optionNames()) {
+        const std::string option(name);
+        const auto got = answer("--current 80 --precision " + option + " 1");
+        if (got.err.find("options '--current' and '" + option + "' exclude each other") != std::string::npos)
+            out.push_back(option);
+    }
+    return out;
+}
+
+TEST(ManualPage, NamesWhatCurrentExcludes) {
+    std::vector<std::string> excluded = excludedByCurrent();
+    ASSERT_EQ(excluded.size(), 8u);  // the drive's options
+    std::sort(excluded.begin(), excluded.end());
+    std::vector<std::string> manual = listed(manualText(), "It excludes the drive's options: ", '.');
+    std::sort(manual.begin(), manual.end());
+    EXPECT_EQ(manual, excluded);
+    // The help says the same.
+    const std::string help = collapsed(answer("--help").out);
+    std::vector<std::string> helped = listed(help, "(not with ", ')');
+    std::sort(helped.begin(), helped.end());
+    EXPECT_EQ(helped, excluded);
+}
+
+TEST(ManualPage, NamesEveryUseOfCurrent) {
+    // What the program asks --current for, each of them enough.
+    const std::string needs = answer("--current 80").err;
+    std::vector<std::string> uses;
+    for (std::size_t at = needs.find("'--", 30); at != std::string::npos; at = needs.find("'--", at + 1))
+        uses.push_back(needs.substr(at + 1, needs.find('\'', at + 1) - at - 1));
+    ASSERT_EQ(uses.size(), 5u) << needs;
+    for (const auto& [use, rest] :
+         {std::pair{"--calibrate", " 1:1"}, std::pair{"--precision", ""}, std::pair{"--feed", " 1"},
+          std::pair{"--firmware", " grbl --axis x"}, std::pair{"--per-inch", ""}}) {
+        EXPECT_NE(std::find(uses.begin(), uses.end(), use), uses.end()) << use;
+        EXPECT_EQ(answer(std::string("--current 80 ") + use + rest).status, 0) << use;
+    }
+    std::sort(uses.begin(), uses.end());
+    const std::string help = collapsed(answer("--help").out);
+    for (const auto& [text, start, end] : {std::tuple{manualText(), "instead of the axis's drive: for ", '('},
+                                           std::tuple{help, "instead of the axis's drive, for ", '('}}) {
+        std::vector<std::string> named = listed(text, start, end);
+        std::sort(named.begin(), named.end());
+        EXPECT_EQ(named, uses) << start;
+    }
+}
+
 TEST(Readme, ExamplesOfTheCommandLineAnswerAsPrinted) {
     const std::string readme = readSource("README.md");
     const std::size_t start = readme.find("\n## The command line\n");
@@ -630,6 +840,76 @@ TEST(Readme, ExamplesOfTheCommandLineAnswerAsPrinted) {
     const std::vector<Example> found = examples(lines(readme.substr(start, end - start)), "```", "```");
     ASSERT_GE(found.size(), 6u);
     for (const Example& example : found) EXPECT_EQ(shownBy(example.command), example.shows) << example.command;
+}
+
+// --- The bash completion's lists, against the program's tables ----------
+
+// The words of the completion's "local NAME='...'" line.
+std::vector<std::string> completionList(const std::string& completion, const std::string& name) {
+    const std::string start = "    local " + name + "='";
+    const std::size_t at = completion.find("\n" + start);
+    if (at == std::string::npos) return {};
+    const std::size_t from = at + 1 + start.size();
+    std::istringstream in(completion.substr(from, completion.find('\'', from) - from));
+    std::vector<std::string> out;
+    for (std::string word; in >> word;) out.push_back(word);
+    return out;
+}
+
+// The axes of "                <firmware>) axes='X Y Z' ;;".
+std::string completionAxes(const std::string& completion, std::string_view firmware) {
+    const std::string start = std::string(firmware) + ") axes='";
+    std::size_t at = completion.find(start);
+    while (at != std::string::npos && completion[at - 1] != ' ') at = completion.find(start, at + 1);
+    if (at == std::string::npos) return "?";
+    std::string axes;
+    for (std::size_t i = at + start.size(); i < completion.size() && completion[i] != '\''; ++i)
+        if (completion[i] != ' ') axes += completion[i];
+    return axes;
+}
+
+TEST(BashCompletion, OffersWhatTheProgramKnows) {
+    const std::string completion = readSource("packaging/bash-completion/talvero-axiscalc");
+    ASSERT_FALSE(completion.empty());
+
+    const std::vector<std::string_view> names = talvero::optionNames();
+    EXPECT_EQ(completionList(completion, "options"), std::vector<std::string>(names.begin(), names.end()));
+
+    std::vector<std::string> belts;
+    for (const auto& profile : talvero::beltProfiles()) belts.emplace_back(profile.name);
+    EXPECT_EQ(completionList(completion, "belts"), belts);
+
+    std::vector<std::string> metric;
+    for (const auto& coarse : talvero::metricCoarsePitches()) metric.push_back("M" + std::string(coarse.size));
+    EXPECT_EQ(completionList(completion, "metric"), metric);
+    const std::vector<std::string> screws = completionList(completion, "screws");
+    EXPECT_FALSE(screws.empty());
+    for (const std::string& screw : screws) EXPECT_TRUE(talvero::namedScrewLead(screw).has_value()) << screw;
+
+    // The window's microstepping entries, each selecting its own.
+    const std::vector<std::string> micro = completionList(completion, "micro");
+    ASSERT_EQ(micro.size(), 6u);
+    for (std::size_t i = 0; i < micro.size(); ++i) {
+        talvero::AxisOptions options;
+        options.micro = micro[i];
+        EXPECT_EQ(talvero::axisFromOptions(options).microIndex, static_cast<int>(i)) << micro[i];
+    }
+
+    std::vector<std::string> firmwares;
+    std::string anyAxis;
+    for (const talvero::Firmware firmware : talvero::allFirmwares()) {
+        firmwares.emplace_back(talvero::firmwareName(firmware));
+        EXPECT_EQ(completionAxes(completion, talvero::firmwareName(firmware)), talvero::firmwareAxes(firmware))
+            << talvero::firmwareName(firmware);
+        for (const char axis : talvero::firmwareAxes(firmware))
+            if (anyAxis.find(axis) == std::string::npos) anyAxis += axis;
+    }
+    EXPECT_EQ(completionList(completion, "firmwares"), firmwares);
+    // Without --firmware: every axis of any of them.
+    std::string offered = completionAxes(completion, "*");
+    std::sort(offered.begin(), offered.end());
+    std::sort(anyAxis.begin(), anyAxis.end());
+    EXPECT_EQ(offered, anyAxis);
 }
 
 // --- The help in the user's language, through the process ----------------

@@ -102,14 +102,14 @@ fuzz_wait() {
 # edges from its first inputs: its strength is the count of comparisons.
 fuzz() {
     fuzz_targets fuzz_driver:100000 fuzz_integer:100000 fuzz_real:1000000 fuzz_format:200000 fuzz_calc:1000000 \
-        fuzz_extended:1000000
+        fuzz_extended:1000000 fuzz_shortest:300000
 }
 
 # The long runs, not part of ./build.sh test: 10^7 inputs each with no time
 # limit, the differential check of the arithmetic's full run among them.
 fuzz_long() {
     fuzz_targets fuzz_integer:10000000:0 fuzz_real:10000000:0 fuzz_format:10000000:0 fuzz_calc:10000000:0 \
-        fuzz_driver:10000000:0 fuzz_extended:10000000:0
+        fuzz_driver:10000000:0 fuzz_extended:10000000:0 fuzz_shortest:10000000:0
 }
 
 # compiled_in DIR: of the file names on stdin, those the build in DIR

@@ -30,6 +30,7 @@ SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."
 APP_ID = "org.talvero.Talvero"
 DRIVER = "usr/bin/talvero-axiscalc"
 COPYRIGHT = "usr/share/doc/talvero/copyright"
+COMPLETION = "usr/share/bash-completion/completions/talvero-axiscalc"
 # Compressed as dh_compress does it: gzip -9n.
 COMPRESSED = [
     "usr/share/doc/talvero/changelog.gz",
@@ -44,7 +45,7 @@ EXPECTED = (
         f"usr/share/icons/hicolor/scalable/apps/{APP_ID}.svg",
     ]
     + [f"usr/share/icons/hicolor/{s}x{s}/apps/{APP_ID}.png" for s in (16, 22, 24, 32, 48, 64, 128, 256)]
-    + [DRIVER, COPYRIGHT]
+    + [DRIVER, COPYRIGHT, COMPLETION]
     + COMPRESSED
 )
 
@@ -108,6 +109,9 @@ def main(build_dir, version, optimised=True, fortified=True):
         check("unpacks", run("dpkg", "-x", deb, root).returncode == 0)
         for path in EXPECTED:
             check(f"installs {path}", os.path.isfile(os.path.join(root, path)))
+        with open(os.path.join(root, COMPLETION), "rb") as installed, \
+                open(os.path.join(SOURCE_DIR, "packaging", "bash-completion", "talvero-axiscalc"), "rb") as source:
+            check("the bash completion installed is the source's", installed.read() == source.read())
         for path in COMPRESSED:
             with open(os.path.join(root, path), "rb") as f:
                 header = f.read(10)
