@@ -279,6 +279,9 @@ const Row kRows[] = {
     // One of the two words exactly: neither one between them nor one after both.
     {R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "screws", "belt": 0, "beltText": "", "teeth": "16"})",
      R"({"invalid":"field 'drive' must be \"screw\" or \"belt\""})"},
+    // Nor one in another case (the start values otherwise).
+    {R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "Belt", "belt": 0, "beltText": "HTD-3M", "teeth": "16"})",
+     R"({"invalid":"field 'drive' must be \"screw\" or \"belt\""})"},
     // A number beyond a double, wherever it stands.
     {"1e400", R"({"invalid":"number too large for a double"})"},
     {"[1, -1e400]", R"({"invalid":"number too large for a double"})"},

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -27,6 +28,7 @@
 #include "axis.h"
 #include "batch.h"
 #include "commandline.h"
+#include "firmware.h"
 #include "options.h"
 
 namespace {
@@ -126,7 +128,13 @@ INSTANTIATE_TEST_SUITE_P(Drives, CommandLine, testing::Values(
     AnswerRow{"--steps 33 --micro 1x --lead 35.2", 0,
               "0.938 step/mm\nSteps/Umdrehung: 33.000\nmm/Umdrehung: 35.200\n", ""},
     AnswerRow{"--steps 33 --micro 1x --screw 35.2", 0,
-              "0.937 step/mm\nSteps/Umdrehung: 33.000\nmm/Umdrehung: 35.200\n", ""}));
+              "0.937 step/mm\nSteps/Umdrehung: 33.000\nmm/Umdrehung: 35.200\n", ""},
+    // The window's own belts take the window's arithmetic: 9 / 240 and
+    // 3 / 80 are 0.0375 exactly, held as the double just below it.
+    AnswerRow{"--steps 9 --micro 1x --teeth 80", 0,
+              "0.037 step/mm\nSteps/Umdrehung: 9.000\nmm/Umdrehung: 240.000\n", ""},
+    AnswerRow{"--belt GT2 --steps 3 --micro 1x --teeth 40", 0,
+              "0.037 step/mm\nSteps/Umdrehung: 3.000\nmm/Umdrehung: 80.000\n", ""}));
 
 INSTANTIATE_TEST_SUITE_P(Precision, CommandLine, testing::Values(
     AnswerRow{"--steps 200 --micro 16x --screw TR8x8 --precision", 0,
@@ -211,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Failures, CommandLine, testing::Values(
     AnswerRow{"--current 80 --calibrate 100", 3, "", "'100' ist keine gültige Kalibrierung.\n"},
     AnswerRow{"--current 0 --precision", 3, "", "Gleitkommadivision durch Null.\n"},
     AnswerRow{"--lead 1e400", 3, "", "Gleitkommaüberlauf.\n"},  // its mm/Umdrehung
+    AnswerRow{"--current 1e400 --firmware grbl --axis x", 3, "", "Gleitkommaüberlauf.\n"},  // its line
     AnswerRow{"--steps 70000 --lead 8", 3, "", "'70000' liegt nicht im gültigen Bereich von 0 bis 65535.\n"},
     AnswerRow{"--micro 300x --lead x", 3, "", "'300x' ist kein gültiger Microstepping-Faktor.\n"},
     AnswerRow{"--screw TR99", 3, "", "'TR99' ist kein gültiger Gleitkommawert.\n"}));  // no name: the window's
@@ -250,6 +259,38 @@ INSTANTIATE_TEST_SUITE_P(Usage, CommandLine, testing::Values(
     AnswerRow{"-h -h", 2, "", "talvero-axiscalc: option '-h' given twice; see talvero-axiscalc --help\n"},
     AnswerRow{"-x", 2, "", "talvero-axiscalc: unexpected argument '-x'; see talvero-axiscalc --help\n"}));
 // clang-format on
+
+std::vector<std::string> lines(const std::string& text);
+
+TEST(CommandLine, SeparatesTheHelpsGroupsByEmptyLines) {
+    const std::vector<std::string> help = lines(answer("--help").out);
+    ASSERT_GT(help.size(), 10u);
+    // A heading (a line at the margin ending in ':') and the list of the
+    // other options each follow an empty line.
+    int headings = 0;
+    for (std::size_t i = 1; i < help.size(); ++i) {
+        const std::string& line = help[i];
+        if ((!line.empty() && line[0] != ' ' && line.back() == ':') || line.starts_with("  -h, --help")) {
+            ++headings;
+            EXPECT_EQ(help[i - 1], "") << line;
+        }
+    }
+    EXPECT_GE(headings, 4);
+}
+
+TEST(Firmware, NamedInFullIgnoringCase) {
+    struct Row {
+        const char* name;
+        std::optional<talvero::Firmware> firmware;
+    };
+    for (const Row& r : {Row{"grbl", talvero::Firmware::Grbl}, Row{"GRBL", talvero::Firmware::Grbl},
+                         Row{"Marlin", talvero::Firmware::Marlin}, Row{"reprap", talvero::Firmware::RepRap},
+                         Row{"kLiPpEr", talvero::Firmware::Klipper}, Row{"fluidnc", talvero::Firmware::FluidNC},
+                         Row{"grb", std::nullopt}, Row{"g", std::nullopt}, Row{"", std::nullopt},
+                         Row{"grbl1", std::nullopt}, Row{"marli", std::nullopt}, Row{"fluid", std::nullopt}}) {
+        EXPECT_EQ(talvero::firmwareNamed(r.name), r.firmware) << r.name;
+    }
+}
 
 TEST(CommandLine, TakesMinusHForTheHelp) {
     const auto shortHelp = answer("-h");
