@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -81,10 +82,10 @@ void checkNaturals(std::string_view aBytes, std::string_view bBytes, std::uint32
     const Natural sum = a + b;
     FUZZ_CHECK(sum - b == a && sum - a == b, "(a + b) - b");
     FUZZ_CHECK(sum >= a && sum >= b && sum == b + a, "sum");
-    if (order >= 0) {
+    if (std::is_gteq(order)) {
         const Natural difference = a - b;
         FUZZ_CHECK(difference + b == a, "(a - b) + b");
-        FUZZ_CHECK(difference.isZero() == (order == 0), "a - b is zero only for a == b");
+        FUZZ_CHECK(difference.isZero() == std::is_eq(order), "a - b is zero only for a == b");
     } else {
         const Natural difference = b - a;
         FUZZ_CHECK(difference + a == b && !difference.isZero(), "(b - a) + a");
@@ -152,9 +153,9 @@ void checkFractions(const Rational& x, const Rational& y) {
     // The ordering agrees with the difference's sign.
     const auto order = x <=> y;
     const Rational difference = y - x;
-    FUZZ_CHECK((order < 0) == positive(difference), "x < y against y - x");
-    FUZZ_CHECK((order == 0) == difference.isZero(), "x == y against y - x");
-    FUZZ_CHECK((order > 0) == difference.isNegative(), "x > y against y - x");
+    FUZZ_CHECK(std::is_lt(order) == positive(difference), "x < y against y - x");
+    FUZZ_CHECK(std::is_eq(order) == difference.isZero(), "x == y against y - x");
+    FUZZ_CHECK(std::is_gt(order) == difference.isNegative(), "x > y against y - x");
     FUZZ_CHECK(x.magnitude() >= x && !x.magnitude().isNegative(), "magnitude");
 
     const auto sx = small(x);
@@ -162,7 +163,8 @@ void checkFractions(const Rational& x, const Rational& y) {
     if (sx && sy) {
         const S128 left = sx->numerator * sy->denominator;
         const S128 right = sy->numerator * sx->denominator;
-        FUZZ_CHECK((order < 0) == (left < right) && (order == 0) == (left == right), "ordering against __int128");
+        FUZZ_CHECK(std::is_lt(order) == (left < right) && std::is_eq(order) == (left == right),
+                   "ordering against __int128");
         FUZZ_CHECK(x.isWhole() == (sx->numerator % sx->denominator == 0), "whole");
     }
 
