@@ -149,15 +149,6 @@ constexpr std::array<std::pair<Option, Option>, 3> kNeeds{{
 
 }  // namespace
 
-std::string UsageError::english() const {
-    switch (arguments.size()) {
-        case 0: return formatMessage(pattern, {});
-        case 1: return formatMessage(pattern, {arguments[0]});
-        case 2: return formatMessage(pattern, {arguments[0], arguments[1]});
-        default: return formatMessage(pattern, {arguments[0], arguments[1], arguments[2]});
-    }
-}
-
 Result<AxisOptions, UsageError> parseOptions(std::span<const std::string_view> args) {
     AxisOptions options;
     std::array<bool, static_cast<std::size_t>(Option::Count)> seen{};

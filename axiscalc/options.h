@@ -52,8 +52,6 @@ struct AxisOptions {
 struct UsageError {
     const char* pattern = "";
     std::vector<std::string> arguments;
-    // The English text.
-    [[nodiscard]] std::string english() const;
 };
 
 // The options after the program's name, or why they are bad usage: an

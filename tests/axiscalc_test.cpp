@@ -22,7 +22,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,35 +95,38 @@ public:
             ADD_FAILURE() << "pipe: " << std::strerror(errno);
             return;
         }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[0], STDIN_FILENO);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        posix_spawnattr_setpgroup(&attributes, 0);
-        sigset_t defaults;
-        sigemptyset(&defaults);
-        sigaddset(&defaults, SIGPIPE);
-        posix_spawnattr_setsigdefault(&attributes, &defaults);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+        // The guard: a pipe whose writing end only this process holds. A
+        // watcher in the command's group waits for its end, which comes
+        // when this process ends however it ends, and then kills the group.
+        int guard[2];
+        if (pipe2(guard, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "pipe: " << std::strerror(errno);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            return;
+        }
         std::string sh = "sh", c = "-c";
         char* argv[] = {sh.data(), c.data(), command_.data(), nullptr};
-        const int error = posix_spawn(&pid_, "/bin/sh", &actions, &attributes, argv, environ);
-        posix_spawnattr_destroy(&attributes);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ == 0) startInChild(parent, fds[0], guard[0], guard[1], argv);  // does not return
         ::close(fds[0]);
-        if (error != 0) {
-            ADD_FAILURE() << "cannot start sh: " << std::strerror(error);
+        ::close(guard[0]);
+        guard_ = guard[1];
+        if (pid_ < 0) {
+            ADD_FAILURE() << "cannot start sh: " << std::strerror(errno);
             pid_ = -1;
             ::close(fds[1]);
             return;
         }
+        ::setpgid(pid_, pid_);  // as the child does: whichever runs first
         input_ = fds[1];
         fcntl(input_, F_SETFL, O_NONBLOCK);  // so that a full pipe cannot block past the deadline
     }
     ~Shell() {
         if (pid_ > 0) collect();
         closeInput();
+        if (guard_ >= 0) ::close(guard_);
         sigaction(SIGPIPE, &oldPipe_, nullptr);
     }
     Shell(const Shell&) = delete;
@@ -168,6 +171,40 @@ public:
     }
 
 private:
+    // In the new process, before it becomes sh: a group of its own, the
+    // command's input from the pipe, SIGPIPE at its default, killed when
+    // the test process ends (the kernel's parent-death signal; the parent
+    // may have ended before it was set, hence the check), and the
+    // guard's watcher for the processes the shell starts, which the death
+    // signal does not reach. Only calls that are safe after fork.
+    [[noreturn]] static void startInChild(pid_t parent, int input, int guardRead, int guardWrite, char** argv) {
+        ::setpgid(0, 0);
+        ::dup2(input, STDIN_FILENO);
+        ::signal(SIGPIPE, SIG_DFL);
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) ::_exit(127);
+        // The watcher, a grandchild that init adopts at once: it holds
+        // nothing but the guard's reading end.
+        const pid_t first = ::fork();
+        if (first == 0) {
+            if (::fork() == 0) {
+                const int limit = static_cast<int>(std::min(::sysconf(_SC_OPEN_MAX), 65536L));
+                for (int fd = 0; fd < limit; ++fd)
+                    if (fd != guardRead) ::close(fd);
+                char byte = 0;
+                while (::read(guardRead, &byte, 1) < 0 && errno == EINTR) {
+                }
+                ::kill(0, SIGKILL);  // the whole group, the watcher with it
+            }
+            ::_exit(0);
+        }
+        if (first < 0) ::_exit(127);
+        while (::waitpid(first, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        ::close(guardWrite);
+        ::execv("/bin/sh", argv);
+        ::_exit(127);
+    }
+
     // Whether the shell has ended; it stays unreaped, so that its process
     // group cannot be taken over by a new process before collect kills it.
     bool ended() const {
@@ -207,6 +244,7 @@ private:
     struct sigaction oldPipe_ {};
     pid_t pid_ = -1;
     int input_ = -1;
+    int guard_ = -1;  // the guard's writing end
     bool stopped_ = false;
 };
 
@@ -279,6 +317,9 @@ const Row kRows[] = {
     // One of the two words exactly: neither one between them nor one after both.
     {R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "screws", "belt": 0, "beltText": "", "teeth": "16"})",
      R"({"invalid":"field 'drive' must be \"screw\" or \"belt\""})"},
+    // Nor one in another case (the start values otherwise).
+    {R"({"steps": "200", "micro": 3, "microText": "8x", "pitch": "1.25", "drive": "Belt", "belt": 0, "beltText": "HTD-3M", "teeth": "16"})",
+     R"({"invalid":"field 'drive' must be \"screw\" or \"belt\""})"},
     // A number beyond a double, wherever it stands.
     {"1e400", R"({"invalid":"number too large for a double"})"},
     {"[1, -1e400]", R"({"invalid":"number too large for a double"})"},
@@ -300,6 +341,58 @@ TEST(AxisCalcDriver, AnswersEveryLineInOrder) {
     const auto lines = runDriver(input);
     ASSERT_EQ(lines.size(), std::size(kRows));
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], kRows[i].answer) << "line: " << kRows[i].line;
+}
+
+// A process's state from /proc (R, S, Z...), or 0 when it is gone.
+char processState(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto name = stat.rfind(')');  // the state follows the name in parentheses
+    return name == std::string::npos || name + 2 >= stat.size() ? '\0' : stat[name + 2];
+}
+
+bool ended(pid_t pid) {
+    const char state = processState(pid);
+    return state == '\0' || state == 'Z' || state == 'X';
+}
+
+// Polls, within the deadline of a Shell, until done() holds; whether it did.
+template <typename Done>
+bool within(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + Shell::kDeadline;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+TEST(AxisCalcDriver, EndsWithTheProcessThatStartedItHoweverThatEnds) {
+    const Scratch scratch;
+    const std::string pidFile = scratch.path("driver.pid");
+    // A process that stands for the test process: it starts a driver on
+    // an endless input through a shell that forks it (so the driver is a
+    // grandchild), and waits. Killed from outside, it takes the driver with it.
+    const std::string command = "yes '" + kStartup + "' | '" + AXISCALC_PATH + "' > /dev/null & echo $! > '" + pidFile +
+                                ".new' && mv '" + pidFile + ".new' '" + pidFile + "'; wait";
+    const pid_t starter = ::fork();
+    if (starter == 0) {
+        const Shell shell(command);
+        for (;;) ::pause();
+    }
+    ASSERT_GT(starter, 0) << std::strerror(errno);
+    pid_t driver = 0;
+    const bool started = within([&] {
+        std::istringstream(readFile(pidFile)) >> driver;
+        return driver > 0 && !ended(driver);
+    });
+    ::kill(starter, SIGKILL);
+    while (::waitpid(starter, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(started) << "the driver did not start: " << command;
+    const bool gone = within([&] { return ended(driver); });
+    if (!gone) ::kill(driver, SIGKILL);
+    EXPECT_TRUE(gone) << "the driver " << driver << " outlived the process that started it";
 }
 
 TEST(AxisCalcDriver, NeverStopsEarly) {

@@ -69,7 +69,25 @@ INSTANTIATE_TEST_SUITE_P(Table, DecimalValue, testing::Values(
     // a power beyond the range divides to zero
     Scaled{1, -4932, bits(0x98491F23CA4D5FC1u, -16447)},
     Scaled{1, -4933, Extended{}},
-    Scaled{9999999999999999999u, -6000, Extended{}}));
+    Scaled{9999999999999999999u, -6000, Extended{}},
+    // Powers whose rounding is decided by bits below the half bit: by the
+    // rest of the second limb of 5^k (10^30, 10^34, 10^46, 10^48) and by
+    // limbs further down (10^193, 10^331, 10^4879).
+    Scaled{1, 30, bits(0xC9F2C9CD04674EDFu, 36)},
+    Scaled{1, 34, bits(0xF684DF56C3E01BC7u, 49)},
+    Scaled{1, 46, bits(0xE0352F62A19E306Fu, 89)},
+    Scaled{1, 48, bits(0xAF298D050E4395D7u, 96)},
+    Scaled{1, 193, bits(0x8C469AB843B89563u, 578)},
+    Scaled{1, 331, bits(0xBC789925624C5FE1u, 1036)},
+    Scaled{1, 4879, bits(0xCE18A89F9BFBF08Du, 16144)},
+    // Products whose top bit is set, the half bit too and more below it:
+    // rounded up from an even significand.
+    Scaled{17090863447481117155u, 7, bits(0x8D5F4FA3C3C6C9C7u, 24)},
+    Scaled{4386542788665436019u, 16, bits(0x872BB89D52EF457Fu, 52)},
+    // Odd 64-bit digits divided by a power of the smaller significand: the
+    // dividend's lowest bit counts.
+    Scaled{15213405763573188213u, -33, bits(0x8907B9AEFB71C95Au, -109)},
+    Scaled{15551950608844012517u, -4, bits(0xB0CE22252276280Eu, -13)}));
 // clang-format on
 
 // A text and what the real conversion makes of it: a double, or a message.

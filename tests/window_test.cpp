@@ -1250,6 +1250,22 @@ private slots:
         QCOMPARE(box->toPlainText(), QStringLiteral("1\n2"));
     }
 
+    // Without a window manager the window is never activated, so no focus
+    // event highlights the microstepping selector's text: the start does.
+    // Typed at once, 16x replaces the 8x: 200 × 16 / (16 × 3) = 66.667.
+    void startHighlightsBeforeAnyActivation() {
+        TForm1 unshown;
+        auto* box = unshown.findChild<Selector*>(QStringLiteral("ComboBox1"));
+        auto* calc = unshown.findChild<PushButton*>(QStringLiteral("Button1"));
+        auto* grbl = unshown.findChild<ResultBox*>(QStringLiteral("Memo1"));
+        QVERIFY(box && calc && grbl);
+        QCOMPARE(box->lineEdit()->selectedText(), QStringLiteral("8x"));
+        QTest::keyClicks(box->lineEdit(), QStringLiteral("16x"));
+        const auto seen = runAndCloseErrorBoxes([&] { calc->click(); });
+        QCOMPARE(seen.count, 0);
+        QCOMPARE(grbl->toPlainText(), QStringLiteral("66.667 step/mm\n"));
+    }
+
     void calcWritesExactlyTheResultLines() {
         memo("Memo1")->setPlainText(QStringLiteral("old\nlines"));
         memo("Memo2")->setPlainText(QStringLiteral("old"));

@@ -100,16 +100,20 @@ fuzz_wait() {
 # (1851 edges at #100k, 1861 at #148k), and
 # fuzz_extended, a differential check of generated numbers, has all its
 # edges from its first inputs: its strength is the count of comparisons.
+# fuzz_rational has its last edge by #50k (479 edges; none more up to
+# #10M); fuzz_commandline, with twenty options to combine, creeps on
+# (1925 edges at #100k, 2090 at #10M): 2·10^5 inputs, about 8 s.
 fuzz() {
     fuzz_targets fuzz_driver:100000 fuzz_integer:100000 fuzz_real:1000000 fuzz_format:200000 fuzz_calc:1000000 \
-        fuzz_extended:1000000 fuzz_shortest:300000
+        fuzz_extended:1000000 fuzz_shortest:300000 fuzz_commandline:200000 fuzz_rational:50000
 }
 
 # The long runs, not part of ./build.sh test: 10^7 inputs each with no time
 # limit, the differential check of the arithmetic's full run among them.
 fuzz_long() {
     fuzz_targets fuzz_integer:10000000:0 fuzz_real:10000000:0 fuzz_format:10000000:0 fuzz_calc:10000000:0 \
-        fuzz_driver:10000000:0 fuzz_extended:10000000:0 fuzz_shortest:10000000:0
+        fuzz_driver:10000000:0 fuzz_extended:10000000:0 fuzz_shortest:10000000:0 fuzz_commandline:10000000:0 \
+        fuzz_rational:10000000:0
 }
 
 # compiled_in DIR: of the file names on stdin, those the build in DIR
