@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -361,8 +362,11 @@ void Selector::userEdited() {
 }
 
 // Qt reports every pick from the list, by Up/Down or by the wheel, also of
-// the entry already selected; only another entry is a change.
+// the entry already selected; only another entry is a change. The picked
+// entry's text is highlighted, so that the next key replaces it (Qt leaves
+// the caret after it).
 void Selector::userPicked() {
+    if (!view()->isVisible()) lineEdit()->selectAll();
     if (qtMoved_) emit changed();
     qtMoved_ = false;
 }
@@ -447,7 +451,7 @@ void ResultBox::addLine(const QString& line) {
 }
 
 QString ResultBox::spokenContents() const {
-    return accessibleName() + QStringLiteral(": ") + spokenGerman(toPlainText());
+    return accessibleName() + QStringLiteral(": ") + spokenText(toPlainText(), speechLanguage());
 }
 
 // What the program writes is described at once; what the user types, when
@@ -455,7 +459,7 @@ QString ResultBox::spokenContents() const {
 // has): a description that changed under the focus would be read out at
 // every keystroke.
 void ResultBox::describe() {
-    const QString spoken = spokenGerman(toPlainText());
+    const QString spoken = spokenText(toPlainText(), speechLanguage());
     if (spoken != accessibleDescription()) setAccessibleDescription(spoken);
 }
 
