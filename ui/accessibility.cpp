@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QFocusFrame>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTextCursor>
+#include <QWindow>
 
 #include "Unit1.h"
 #include "controls.h"
@@ -366,11 +368,18 @@ private:
 // the focus is on it and on none of its entries.
 class ListAccessible : public QAccessibleWidget {
 public:
-    explicit ListAccessible(QListView* view) : QAccessibleWidget(view, QAccessible::List) {}
+    ListAccessible(QListView* view, QComboBox* selector)
+        : QAccessibleWidget(view, QAccessible::List), selector_(selector) {}
     ~ListAccessible() override {
         for (const QAccessible::Id id : std::as_const(entries_)) QAccessible::deleteAccessibleInterface(id);
     }
 
+    // The selector's child, as the selector says, not the child of the
+    // window it opens in: a screen reader going back from the list to the
+    // selector then finds itself where it was, and names no frame again.
+    [[nodiscard]] QAccessibleInterface* parent() const override {
+        return selector_ ? QAccessible::queryAccessibleInterface(selector_.data()) : QAccessibleWidget::parent();
+    }
     [[nodiscard]] int childCount() const override { return view()->model()->rowCount(); }
     [[nodiscard]] QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount()) return nullptr;
@@ -402,6 +411,7 @@ public:
 private:
     [[nodiscard]] QListView* view() const { return static_cast<QListView*>(widget()); }
 
+    QPointer<QComboBox> selector_;
     mutable QList<QAccessible::Id> entries_;
 };
 
@@ -575,6 +585,26 @@ private:
     [[nodiscard]] QRadioButton* radio() const { return static_cast<QRadioButton*>(widget()); }
 };
 
+// --- the window while a list or a menu of its own is open -----------------
+
+// Qt tells a screen reader that the window was activated (its title is
+// read) each time the focus goes to a popup of its own, a drop-down list or
+// a context menu, and each time it comes back, while the window stays the
+// active one all along. Those focus changes of the window are left out.
+class PopupFocusFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) || !watched->isWindowType())
+            return false;
+        const auto* window = static_cast<QWindow*>(watched);
+        return static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason &&
+               (window->flags() & Qt::Popup) != Qt::Popup;
+    }
+};
+
 // --- the factory --------------------------------------------------------
 
 // Our factory is asked before Qt's own, for each class from the object's
@@ -597,7 +627,7 @@ QAccessibleInterface* describe(const QString& className, QObject* object) {
         // The list opens in a window of its own; the selector knows it.
         for (QWidget* w = parent; w; w = w->parentWidget()) {
             if (auto* selector = qobject_cast<QComboBox*>(w->parentWidget()); selector && selector->view() == widget)
-                return new ListAccessible(static_cast<QListView*>(widget));
+                return new ListAccessible(static_cast<QListView*>(widget), selector);
         }
         return nullptr;
     }
@@ -611,7 +641,8 @@ QAccessibleInterface* describe(const QString& className, QObject* object) {
 }  // namespace
 
 void installAccessibility() {
-    static const bool installed = (QAccessible::installFactory(describe), true);
+    static const bool installed = (QAccessible::installFactory(describe),
+                                   qApp->installEventFilter(new PopupFocusFilter(qApp)), true);
     Q_UNUSED(installed);
 }
 

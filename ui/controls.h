@@ -86,6 +86,20 @@ private:
     void userPicked();
     [[nodiscard]] int entryNamed(const QString& text) const;
 
+    // While it counts above 0 the text part's caret and selection are not
+    // told as the selector's.
+    struct Quiet {
+        explicit Quiet(int& count, bool on = true) : count_(count), on_(on) { count_ += on_ ? 1 : 0; }
+        ~Quiet() { count_ -= on_ ? 1 : 0; }
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+
+    private:
+        int& count_;
+        bool on_;
+    };
+    int quiet_ = 0;
+
     bool listFiltered_ = false;
     bool focusedBefore_ = false;
     bool qtMoved_ = false;  // Qt moved the index itself since the user's last input
