@@ -116,6 +116,51 @@ class WindowTest : public QObject {
                 button->fontMetrics().horizontalAdvance(button->text())};
     }
 
+    // Palettes a desktop may hand the window: a dark one, qt6ct's "darker"
+    // scheme, a black high-contrast one.
+    static QPalette paletteOf(std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colors) {
+        QPalette palette;
+        for (const auto& [role, color] : colors) palette.setColor(role, color);
+        return palette;
+    }
+    static QPalette darkPalette() {
+        return paletteOf({{QPalette::Window, QColor(53, 53, 53)},
+                          {QPalette::WindowText, Qt::white},
+                          {QPalette::Base, QColor(42, 42, 42)},
+                          {QPalette::AlternateBase, QColor(66, 66, 66)},
+                          {QPalette::Text, Qt::white},
+                          {QPalette::Button, QColor(53, 53, 53)},
+                          {QPalette::ButtonText, Qt::white},
+                          {QPalette::Highlight, QColor(42, 130, 218)},
+                          {QPalette::HighlightedText, Qt::white}});
+    }
+    static QPalette qt6ctDarkerPalette() {
+        return paletteOf({{QPalette::WindowText, QColor(0xdd, 0xdd, 0xdd)},
+                          {QPalette::Button, QColor(0x57, 0x57, 0x57)},
+                          {QPalette::Light, QColor(0x97, 0x97, 0x97)},
+                          {QPalette::Midlight, QColor(0x5e, 0x5c, 0x5b)},
+                          {QPalette::Dark, QColor(0x30, 0x2f, 0x2e)},
+                          {QPalette::Mid, QColor(0x4a, 0x49, 0x47)},
+                          {QPalette::Text, QColor(0xdd, 0xdd, 0xdd)},
+                          {QPalette::ButtonText, QColor(0xdd, 0xdd, 0xdd)},
+                          {QPalette::Base, QColor(0x3d, 0x3d, 0x3d)},
+                          {QPalette::Window, QColor(0x22, 0x20, 0x20)},
+                          {QPalette::Highlight, QColor(0x12, 0x60, 0x8a)},
+                          {QPalette::HighlightedText, QColor(0xf9, 0xf9, 0xf9)},
+                          {QPalette::AlternateBase, QColor(0x5c, 0x5b, 0x5a)}});
+    }
+    static QPalette highContrastPalette() {
+        return paletteOf({{QPalette::Window, Qt::black},
+                          {QPalette::WindowText, Qt::white},
+                          {QPalette::Base, Qt::black},
+                          {QPalette::AlternateBase, Qt::black},
+                          {QPalette::Text, Qt::white},
+                          {QPalette::Button, Qt::black},
+                          {QPalette::ButtonText, Qt::white},
+                          {QPalette::Highlight, QColor(26, 235, 255)},
+                          {QPalette::HighlightedText, Qt::black}});
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY(talvero::loadGermanPlatformTexts(*QCoreApplication::instance()));
@@ -548,32 +593,8 @@ private slots:
     // high-contrast one. The light palette keeps the designed drawing.
     void outlinesStandOutInEveryPalette_data() {
         QTest::addColumn<QPalette>("palette");
-        QPalette dark;
-        for (const auto& [role, color] : std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{
-                 {QPalette::Window, QColor(53, 53, 53)},
-                 {QPalette::WindowText, Qt::white},
-                 {QPalette::Base, QColor(42, 42, 42)},
-                 {QPalette::AlternateBase, QColor(66, 66, 66)},
-                 {QPalette::Text, Qt::white},
-                 {QPalette::Button, QColor(53, 53, 53)},
-                 {QPalette::ButtonText, Qt::white},
-                 {QPalette::Highlight, QColor(42, 130, 218)},
-                 {QPalette::HighlightedText, Qt::white}})
-            dark.setColor(role, color);
-        QPalette highContrast;
-        for (const auto& [role, color] :
-             std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{{QPalette::Window, Qt::black},
-                                                                           {QPalette::WindowText, Qt::white},
-                                                                           {QPalette::Base, Qt::black},
-                                                                           {QPalette::AlternateBase, Qt::black},
-                                                                           {QPalette::Text, Qt::white},
-                                                                           {QPalette::Button, Qt::black},
-                                                                           {QPalette::ButtonText, Qt::white},
-                                                                           {QPalette::Highlight, QColor(26, 235, 255)},
-                                                                           {QPalette::HighlightedText, Qt::black}})
-            highContrast.setColor(role, color);
-        QTest::newRow("dark") << dark;
-        QTest::newRow("high contrast") << highContrast;
+        QTest::newRow("dark") << darkPalette();
+        QTest::newRow("high contrast") << highContrastPalette();
     }
     void outlinesStandOutInEveryPalette() {
         QFETCH(QPalette, palette);
@@ -646,6 +667,73 @@ private slots:
             if (ratio < 3) faint << QStringLiteral("%1 %2:1").arg(QLatin1String(part.what)).arg(ratio, 0, 'f', 2);
         }
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
+    }
+
+    // The focus indicator of every control kind stands out by at least 3:1
+    // from the window around it and from the control's own fill, measured on
+    // the drawn window in every palette: the pixels that focus from the
+    // keyboard changes, at the control's edge (a field's and a selector's
+    // ring, a button's; inside lie the caret and the highlighted text) or,
+    // for a radio button, where the window showed before (its rectangle
+    // around the caption, whose letters it leaves as they are).
+    void focusIndicatorsStandOutInEveryPalette_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::addColumn<QString>("control");
+        const std::pair<const char*, QPalette> palettes[] = {{"light", QApplication::palette()},
+                                                             {"dark", darkPalette()},
+                                                             {"qt6ct darker", qt6ctDarkerPalette()},
+                                                             {"high contrast", highContrastPalette()}};
+        for (const auto& [name, palette] : palettes) {
+            for (const char* control : {"Edit1", "ComboBox1", "RadioButton2", "Button1"})
+                QTest::addRow("%s, %s", name, control) << palette << QString::fromLatin1(control);
+        }
+    }
+    void focusIndicatorsStandOutInEveryPalette() {
+        QFETCH(QPalette, palette);
+        QFETCH(QString, control);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(palette);
+        QCoreApplication::sendPostedEvents();
+        auto* target = form->findChild<QWidget*>(control);
+        const QRect where(target->mapTo(form, QPoint()), target->size());
+        button("Button3")->setFocus(Qt::TabFocusReason);  // not a neighbour's ring beside the control
+        const QImage unfocused = form->grab(where).toImage();
+        form->setAttribute(Qt::WA_KeyboardFocusChange);  // as after Tab
+        target->setFocus(Qt::TabFocusReason);
+        if (auto* box = qobject_cast<Selector*>(target)) box->lineEdit()->deselect();
+        if (auto* field = qobject_cast<QLineEdit*>(target)) field->deselect();
+        const QImage focusedImage = form->grab(where).toImage();
+        QApplication::setPalette(before);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(focused(), control);
+
+        const bool anywhere = qobject_cast<QRadioButton*>(target) != nullptr;
+        const int band = 2;
+        QHash<QRgb, int> fills;
+        for (int y = band; y < focusedImage.height() - band; ++y)
+            for (int x = band; x < focusedImage.width() - band; ++x) ++fills[focusedImage.pixel(x, y)];
+        QRgb fill = 0;
+        for (auto it = fills.cbegin(); it != fills.cend(); ++it)
+            if (it.value() > fills.value(fill)) fill = it.key();
+        const QColor window = palette.color(QPalette::Window);
+        double best = 0;
+        int indicator = 0;
+        for (int y = 0; y < focusedImage.height(); ++y) {
+            for (int x = 0; x < focusedImage.width(); ++x) {
+                const bool edge = x < band || y < band || x >= focusedImage.width() - band ||
+                                  y >= focusedImage.height() - band;
+                if (focusedImage.pixel(x, y) == unfocused.pixel(x, y)) continue;
+                // A radio button's rectangle is drawn on the window, not over its caption.
+                if (anywhere ? QColor::fromRgb(unfocused.pixel(x, y)) != window : !edge) continue;
+                ++indicator;
+                const QColor shown = focusedImage.pixelColor(x, y);
+                best = std::max(best, std::min(contrast(shown, window), contrast(shown, QColor::fromRgb(fill))));
+            }
+        }
+        QVERIFY2(indicator > 0, "no focus indicator drawn");
+        QVERIFY2(best >= 3, qPrintable(QStringLiteral("the focus indicator stands %1:1 from the window %2 or the fill %3")
+                                           .arg(best, 0, 'f', 2)
+                                           .arg(window.name(), QColor::fromRgb(fill).name())));
     }
 
     // The light palette is drawn as designed: a frame's line is the
