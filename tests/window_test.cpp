@@ -15,8 +15,8 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QLocale>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
@@ -493,8 +493,9 @@ private slots:
         QCOMPARE(text->textAtOffset(3, QAccessible::LineBoundary, &start, &end), firstLine);
         QCOMPARE(start, 0);
         QCOMPARE(text->textAfterOffset(3, QAccessible::LineBoundary, &start, &end), secondLine);
-        QCOMPARE(text->textBeforeOffset(static_cast<int>(firstLine.size()) + 2, QAccessible::LineBoundary, &start, &end),
-                 firstLine);
+        QCOMPARE(
+            text->textBeforeOffset(static_cast<int>(firstLine.size()) + 2, QAccessible::LineBoundary, &start, &end),
+            firstLine);
         QCOMPARE(text->attributes(5, &start, &end), QString());
         QCOMPARE(std::make_pair(start, end), std::make_pair(0, static_cast<int>(firstLine.size()) + 1));
         QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), whole);
@@ -502,7 +503,8 @@ private slots:
         QCOMPARE(box->toPlainText(), QStringLiteral("Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n"));
         box->selectAll();
         box->copy();
-        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n"));
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n"));
     }
 
     // Each field's text is one run of attributes from its first character
@@ -720,8 +722,8 @@ private slots:
         int indicator = 0;
         for (int y = 0; y < focusedImage.height(); ++y) {
             for (int x = 0; x < focusedImage.width(); ++x) {
-                const bool edge = x < band || y < band || x >= focusedImage.width() - band ||
-                                  y >= focusedImage.height() - band;
+                const bool edge =
+                    x < band || y < band || x >= focusedImage.width() - band || y >= focusedImage.height() - band;
                 if (focusedImage.pixel(x, y) == unfocused.pixel(x, y)) continue;
                 // A radio button's rectangle is drawn on the window, not over its caption.
                 if (anywhere ? QColor::fromRgb(unfocused.pixel(x, y)) != window : !edge) continue;
@@ -731,9 +733,10 @@ private slots:
             }
         }
         QVERIFY2(indicator > 0, "no focus indicator drawn");
-        QVERIFY2(best >= 3, qPrintable(QStringLiteral("the focus indicator stands %1:1 from the window %2 or the fill %3")
-                                           .arg(best, 0, 'f', 2)
-                                           .arg(window.name(), QColor::fromRgb(fill).name())));
+        QVERIFY2(best >= 3,
+                 qPrintable(QStringLiteral("the focus indicator stands %1:1 from the window %2 or the fill %3")
+                                .arg(best, 0, 'f', 2)
+                                .arg(window.name(), QColor::fromRgb(fill).name())));
     }
 
     // The light palette is drawn as designed: a frame's line is the

@@ -137,7 +137,8 @@ public:
 // attributes as one run over the whole text.
 class FieldAccessible : public QAccessibleWidget, public LineEditText {
 public:
-    explicit FieldAccessible(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText), LineEditText(edit) {}
+    explicit FieldAccessible(QLineEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText), LineEditText(edit) {}
     using LineEditText::text;
 
     void* interface_cast(QAccessible::InterfaceType t) override {
@@ -641,8 +642,8 @@ QAccessibleInterface* describe(const QString& className, QObject* object) {
 }  // namespace
 
 void installAccessibility() {
-    static const bool installed = (QAccessible::installFactory(describe),
-                                   qApp->installEventFilter(new PopupFocusFilter(qApp)), true);
+    static const bool installed =
+        (QAccessible::installFactory(describe), qApp->installEventFilter(new PopupFocusFilter(qApp)), true);
     Q_UNUSED(installed);
 }
 

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include <QApplication>
-#include <QPainter>
 #include <QGroupBox>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QRadioButton>
 #include <QStyleFactory>
@@ -225,7 +225,8 @@ private:
         switch (element) {
             case PE_FrameLineEdit:
                 if (drawWithVisibleLines<QStyleOptionFrame>(option, base)) {
-                    if (dark && showsKeyboardFocus(option, false)) drawFocusRing(painter, option->rect, option->palette);
+                    if (dark && showsKeyboardFocus(option, false))
+                        drawFocusRing(painter, option->rect, option->palette);
                     return;
                 }
                 break;
