@@ -1593,7 +1593,7 @@ private slots:
         press(Qt::Key_Return);
         poll.stop();
         QCOMPARE(boxes, 1);
-        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(form));
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == form; }));
         QCOMPARE(focused(), from);
         press(Qt::Key_Tab);  // the keyboard reaches the window
         QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() != from);
