@@ -82,8 +82,10 @@ def alone(number):
     return r"(?<![\d.,])" + number + r"(?![\d]|\s*[.,]\s*\d)"
 
 
-# A decimal point or comma between two digits, as speech-dispatcher passes them on.
-POINT_BETWEEN_DIGITS = r"\d\s*\.\s*\d"
+# A decimal point between two digits as speech-dispatcher passes it on: a
+# German one leaves a blank of it ("1600 000", which a German voice reads as
+# a thousands separator), an English one a blank before it ("33 .333").
+POINT_BETWEEN_DIGITS = r"\d(?:\s*\.\s*|\s+)\d"
 COMMA_BETWEEN_DIGITS = r"\d\s*,\s*\d"
 
 
