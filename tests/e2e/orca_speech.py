@@ -516,8 +516,10 @@ def listen(listener, session):
     hears("Down in the microstepping selector: the next entry", alone("16x"))
     press("Down", mark=False)
     said = hears("Down again: the entry after it", alone("16x"), alone("32x"))
-    listener.heard_times("Down in the microstepping selector tells the next entry once",
-                         said[:re.search(alone("32x"), said).start()], alone("16x"), 1)
+    first_down = said[:re.search(alone("32x"), said).start()]
+    listener.heard_times("Down in the microstepping selector tells the next entry once", first_down, alone("16x"), 1)
+    not_heard("Down in the microstepping selector tells no stale part of the text (the x the caret passed)",
+              first_down, r"(?<!\w)x\b")
     press("alt+Down")
     hears("Alt+Down opens the list", alone("6"))
     press("Escape", mark=False)
