@@ -509,14 +509,17 @@ def listen(listener, session):
     # closing it.
     for _ in range(3):
         press("Tab")
-    hears("Tab to the microstepping selector", "Microstepping")
+    # Its description read to the end first: a busy Orca (48) may pass over
+    # a change that comes while it is still reading.
+    hears("Tab to the microstepping selector", "Microstepping", "Faktoren.*256")
     # What Down makes the window tell comes before what the next Down makes
     # it tell: the 16x Orca reads before it reads 32x is all the first said.
     press("Down")
     hears("Down in the microstepping selector: the next entry", alone("16x"))
     press("Down", mark=False)
     said = hears("Down again: the entry after it", alone("16x"), alone("32x"))
-    first_down = said[:re.search(alone("32x"), said).start()]
+    second = re.search(alone("32x"), said)
+    first_down = said[:second.start()] if second else said
     listener.heard_times("Down in the microstepping selector tells the next entry once", first_down, alone("16x"), 1)
     not_heard("Down in the microstepping selector tells no stale part of the text (the x the caret passed)",
               first_down, r"(?<!\w)x\b")
