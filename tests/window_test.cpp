@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -54,6 +55,15 @@ double contrast(const QColor& a, const QColor& b) {
     const double la = luminance(a), lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+
+// The desktop's language for as long as it lives.
+struct DesktopLanguage {
+    explicit DesktopLanguage(const QString& name) { QLocale::setDefault(QLocale(name)); }
+    ~DesktopLanguage() { QLocale::setDefault(before); }
+    DesktopLanguage(const DesktopLanguage&) = delete;
+    DesktopLanguage& operator=(const DesktopLanguage&) = delete;
+    const QLocale before;
+};
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -106,8 +116,57 @@ class WindowTest : public QObject {
                 button->fontMetrics().horizontalAdvance(button->text())};
     }
 
+    // Palettes a desktop may hand the window: a dark one, qt6ct's "darker"
+    // scheme, a black high-contrast one.
+    static QPalette paletteOf(std::initializer_list<std::pair<QPalette::ColorRole, QColor>> colors) {
+        QPalette palette;
+        for (const auto& [role, color] : colors) palette.setColor(role, color);
+        return palette;
+    }
+    static QPalette darkPalette() {
+        return paletteOf({{QPalette::Window, QColor(53, 53, 53)},
+                          {QPalette::WindowText, Qt::white},
+                          {QPalette::Base, QColor(42, 42, 42)},
+                          {QPalette::AlternateBase, QColor(66, 66, 66)},
+                          {QPalette::Text, Qt::white},
+                          {QPalette::Button, QColor(53, 53, 53)},
+                          {QPalette::ButtonText, Qt::white},
+                          {QPalette::Highlight, QColor(42, 130, 218)},
+                          {QPalette::HighlightedText, Qt::white}});
+    }
+    static QPalette qt6ctDarkerPalette() {
+        return paletteOf({{QPalette::WindowText, QColor(0xdd, 0xdd, 0xdd)},
+                          {QPalette::Button, QColor(0x57, 0x57, 0x57)},
+                          {QPalette::Light, QColor(0x97, 0x97, 0x97)},
+                          {QPalette::Midlight, QColor(0x5e, 0x5c, 0x5b)},
+                          {QPalette::Dark, QColor(0x30, 0x2f, 0x2e)},
+                          {QPalette::Mid, QColor(0x4a, 0x49, 0x47)},
+                          {QPalette::Text, QColor(0xdd, 0xdd, 0xdd)},
+                          {QPalette::ButtonText, QColor(0xdd, 0xdd, 0xdd)},
+                          {QPalette::Base, QColor(0x3d, 0x3d, 0x3d)},
+                          {QPalette::Window, QColor(0x22, 0x20, 0x20)},
+                          {QPalette::Highlight, QColor(0x12, 0x60, 0x8a)},
+                          {QPalette::HighlightedText, QColor(0xf9, 0xf9, 0xf9)},
+                          {QPalette::AlternateBase, QColor(0x5c, 0x5b, 0x5a)}});
+    }
+    static QPalette highContrastPalette() {
+        return paletteOf({{QPalette::Window, Qt::black},
+                          {QPalette::WindowText, Qt::white},
+                          {QPalette::Base, Qt::black},
+                          {QPalette::AlternateBase, Qt::black},
+                          {QPalette::Text, Qt::white},
+                          {QPalette::Button, Qt::black},
+                          {QPalette::ButtonText, Qt::white},
+                          {QPalette::Highlight, QColor(26, 235, 255)},
+                          {QPalette::HighlightedText, Qt::black}});
+    }
+
 private slots:
-    void initTestCase() { QVERIFY(talvero::loadGermanPlatformTexts(*QCoreApplication::instance())); }
+    void initTestCase() {
+        QVERIFY(talvero::loadGermanPlatformTexts(*QCoreApplication::instance()));
+        // The desktop speaks German, whatever the machine running the tests says.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
 
     void init() {
         form = new TForm1;
@@ -351,26 +410,127 @@ private slots:
         QCOMPARE(focusedOnes, QList<QAccessibleInterface*>{expected});
     }
 
-    // For speech the result lines' numbers take the German decimal comma;
-    // a power of ten is said in words.
-    void spokenGermanReadsNumbersRight_data() {
+    // For speech the result lines' numbers take the decimal sign of the
+    // desktop's language; a power of ten is said in that language's words.
+    void spokenTextReadsNumbersRight_data() {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("spoken");
         // clang-format off
-        QTest::newRow("GRBL line") << "33.333 step/mm\n" << "33,333 step/mm";
-        QTest::newRow("EstlCAM lines") << "Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n"
+        QTest::newRow("GRBL line") << "de_DE" << "33.333 step/mm\n" << "33,333 step/mm";
+        QTest::newRow("EstlCAM lines") << "de_DE" << "Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n"
                                        << "Steps/Umdrehung: 1600,000. mm/Umdrehung: 48,000";
-        QTest::newRow("negative, below one") << "-1280.000 step/mm\nmm/Umdrehung: 0.250\n"
+        QTest::newRow("negative, below one") << "de_DE" << "-1280.000 step/mm\nmm/Umdrehung: 0.250\n"
                                              << "-1280,000 step/mm. mm/Umdrehung: 0,250";
-        QTest::newRow("power of ten") << "1.6E010 step/mm\n" << "1,6 mal 10 hoch 10 step/mm";
-        QTest::newRow("power of ten, no decimals") << "mm/Umdrehung: 1E100\n" << "mm/Umdrehung: 1 mal 10 hoch 100";
-        QTest::newRow("no number") << "abc. def\n\nxyz" << "abc. def. xyz";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("power of ten") << "de_DE" << "1.6E010 step/mm\n" << "1,6 mal 10 hoch 10 step/mm";
+        QTest::newRow("power of ten, no decimals") << "de_DE" << "mm/Umdrehung: 1E100\n" << "mm/Umdrehung: 1 mal 10 hoch 100";
+        QTest::newRow("no number") << "de_DE" << "abc. def\n\nxyz" << "abc. def. xyz";
+        QTest::newRow("empty") << "de_DE" << "" << "";
+        QTest::newRow("Austrian German") << "de_AT" << "33.333 step/mm\n" << "33,333 step/mm";
+        QTest::newRow("English GRBL line") << "en_US" << "33.333 step/mm\n" << "33.333 step/mm";
+        QTest::newRow("English EstlCAM lines") << "en_GB" << "Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n"
+                                               << "Steps/Umdrehung: 1600.000. mm/Umdrehung: 48.000";
+        QTest::newRow("English power of ten") << "en_US" << "1.6E020 step/mm\n" << "1.6 times ten to the 20 step/mm";
+        QTest::newRow("French comma, English words") << "fr_FR" << "1.6E020 step/mm\n" << "1,6 times ten to the 20 step/mm";
+        QTest::newRow("C locale") << "C" << "48.000\n" << "48.000";
         // clang-format on
     }
-    void spokenGermanReadsNumbersRight() {
+    void spokenTextReadsNumbersRight() {
+        QFETCH(QString, language);
         QFETCH(QString, shown);
-        QTEST(talvero::spokenGerman(shown), "spoken");
+        QTEST(talvero::spokenText(shown, QLocale(language)), "spoken");
+    }
+
+    // What a screen reader reads of a result box by line, word and
+    // character: the text with the language's decimal sign, offset for
+    // offset.
+    void spokenCharactersKeepEveryOffset_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("spoken");
+        // clang-format off
+        QTest::newRow("German") << "de_DE" << "Steps/Umdrehung: 1600.000\n" << "Steps/Umdrehung: 1600,000\n";
+        QTest::newRow("German power of ten") << "de_DE" << "1.6E020 step/mm\n" << "1,6E020 step/mm\n";
+        QTest::newRow("digits on both sides only") << "de_DE" << "a.b 1. .5 1.2.3" << "a.b 1. .5 1,2,3";
+        QTest::newRow("English") << "en_US" << "1600.000\n48.000" << "1600.000\n48.000";
+        // clang-format on
+    }
+    void spokenCharactersKeepEveryOffset() {
+        QFETCH(QString, language);
+        QFETCH(QString, shown);
+        const QString spoken = talvero::spokenCharacters(shown, QLocale(language));
+        QTEST(spoken, "spoken");
+        QCOMPARE(spoken.size(), shown.size());
+    }
+
+    // A result box's accessible text, by line and whole, takes the
+    // desktop's decimal sign; the box shows and copies the designed text.
+    void resultBoxTextIsReadInTheDesktopsLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("secondLine");
+        QTest::newRow("German") << "de_DE"
+                                << "Steps/Umdrehung: 1600,000"
+                                << "mm/Umdrehung: 48,000";
+        QTest::newRow("English") << "en_US"
+                                 << "Steps/Umdrehung: 1600.000"
+                                 << "mm/Umdrehung: 48.000";
+    }
+    void resultBoxTextIsReadInTheDesktopsLanguage() {
+        QFETCH(QString, language);
+        QFETCH(QString, firstLine);
+        QFETCH(QString, secondLine);
+        const DesktopLanguage speaking(language);
+        QTest::mouseClick(button("Button1"), Qt::LeftButton);
+        ResultBox* box = memo("Memo2");
+        QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(box)->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), box->toPlainText().size());
+        const QString whole = firstLine + u'\n' + secondLine + u'\n';
+        QCOMPARE(text->text(0, text->characterCount()), whole);
+        int start = -1;
+        int end = -1;
+        QCOMPARE(text->textAtOffset(3, QAccessible::LineBoundary, &start, &end), firstLine);
+        QCOMPARE(start, 0);
+        QCOMPARE(text->textAfterOffset(3, QAccessible::LineBoundary, &start, &end), secondLine);
+        QCOMPARE(
+            text->textBeforeOffset(static_cast<int>(firstLine.size()) + 2, QAccessible::LineBoundary, &start, &end),
+            firstLine);
+        QCOMPARE(text->attributes(5, &start, &end), QString());
+        QCOMPARE(std::make_pair(start, end), std::make_pair(0, static_cast<int>(firstLine.size()) + 1));
+        QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), whole);
+        // The screen and the clipboard keep the designed text.
+        QCOMPARE(box->toPlainText(), QStringLiteral("Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n"));
+        box->selectAll();
+        box->copy();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n"));
+    }
+
+    // Each field's text is one run of attributes from its first character
+    // to its last, wherever a screen reader asks (Qt's own line edit
+    // reports empty runs, and the line is read one character short).
+    void fieldTextIsOneAttributeRun_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("length");
+        QTest::newRow("motor steps") << "Edit1" << 3;
+        QTest::newRow("pitch") << "Edit2" << 4;
+        QTest::newRow("teeth") << "Edit3" << 2;
+        QTest::newRow("selector") << "ComboBox1" << 2;
+    }
+    void fieldTextIsOneAttributeRun() {
+        QFETCH(QString, field);
+        QFETCH(int, length);
+        QAccessibleTextInterface* text =
+            QAccessible::queryAccessibleInterface(form->findChild<QWidget*>(field))->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), length);
+        for (int offset = 0; offset <= length; ++offset) {
+            int start = -1;
+            int end = -1;
+            text->attributes(offset, &start, &end);
+            QCOMPARE(std::make_pair(start, end), std::make_pair(0, length));
+        }
     }
 
     // After a calculation each result box describes its lines in that
@@ -435,32 +595,8 @@ private slots:
     // high-contrast one. The light palette keeps the designed drawing.
     void outlinesStandOutInEveryPalette_data() {
         QTest::addColumn<QPalette>("palette");
-        QPalette dark;
-        for (const auto& [role, color] : std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{
-                 {QPalette::Window, QColor(53, 53, 53)},
-                 {QPalette::WindowText, Qt::white},
-                 {QPalette::Base, QColor(42, 42, 42)},
-                 {QPalette::AlternateBase, QColor(66, 66, 66)},
-                 {QPalette::Text, Qt::white},
-                 {QPalette::Button, QColor(53, 53, 53)},
-                 {QPalette::ButtonText, Qt::white},
-                 {QPalette::Highlight, QColor(42, 130, 218)},
-                 {QPalette::HighlightedText, Qt::white}})
-            dark.setColor(role, color);
-        QPalette highContrast;
-        for (const auto& [role, color] :
-             std::initializer_list<std::pair<QPalette::ColorRole, QColor>>{{QPalette::Window, Qt::black},
-                                                                           {QPalette::WindowText, Qt::white},
-                                                                           {QPalette::Base, Qt::black},
-                                                                           {QPalette::AlternateBase, Qt::black},
-                                                                           {QPalette::Text, Qt::white},
-                                                                           {QPalette::Button, Qt::black},
-                                                                           {QPalette::ButtonText, Qt::white},
-                                                                           {QPalette::Highlight, QColor(26, 235, 255)},
-                                                                           {QPalette::HighlightedText, Qt::black}})
-            highContrast.setColor(role, color);
-        QTest::newRow("dark") << dark;
-        QTest::newRow("high contrast") << highContrast;
+        QTest::newRow("dark") << darkPalette();
+        QTest::newRow("high contrast") << highContrastPalette();
     }
     void outlinesStandOutInEveryPalette() {
         QFETCH(QPalette, palette);
@@ -533,6 +669,74 @@ private slots:
             if (ratio < 3) faint << QStringLiteral("%1 %2:1").arg(QLatin1String(part.what)).arg(ratio, 0, 'f', 2);
         }
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral(", "))));
+    }
+
+    // The focus indicator of every control kind stands out by at least 3:1
+    // from the window around it and from the control's own fill, measured on
+    // the drawn window in every palette: the pixels that focus from the
+    // keyboard changes, at the control's edge (a field's and a selector's
+    // ring, a button's; inside lie the caret and the highlighted text) or,
+    // for a radio button, where the window showed before (its rectangle
+    // around the caption, whose letters it leaves as they are).
+    void focusIndicatorsStandOutInEveryPalette_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::addColumn<QString>("control");
+        const std::pair<const char*, QPalette> palettes[] = {{"light", QApplication::palette()},
+                                                             {"dark", darkPalette()},
+                                                             {"qt6ct darker", qt6ctDarkerPalette()},
+                                                             {"high contrast", highContrastPalette()}};
+        for (const auto& [name, palette] : palettes) {
+            for (const char* control : {"Edit1", "ComboBox1", "RadioButton2", "Button1"})
+                QTest::addRow("%s, %s", name, control) << palette << QString::fromLatin1(control);
+        }
+    }
+    void focusIndicatorsStandOutInEveryPalette() {
+        QFETCH(QPalette, palette);
+        QFETCH(QString, control);
+        const QPalette before = QApplication::palette();
+        QApplication::setPalette(palette);
+        QCoreApplication::sendPostedEvents();
+        auto* target = form->findChild<QWidget*>(control);
+        const QRect where(target->mapTo(form, QPoint()), target->size());
+        button("Button3")->setFocus(Qt::TabFocusReason);  // not a neighbour's ring beside the control
+        const QImage unfocused = form->grab(where).toImage();
+        form->setAttribute(Qt::WA_KeyboardFocusChange);  // as after Tab
+        target->setFocus(Qt::TabFocusReason);
+        if (auto* box = qobject_cast<Selector*>(target)) box->lineEdit()->deselect();
+        if (auto* field = qobject_cast<QLineEdit*>(target)) field->deselect();
+        const QImage focusedImage = form->grab(where).toImage();
+        QApplication::setPalette(before);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(focused(), control);
+
+        const bool anywhere = qobject_cast<QRadioButton*>(target) != nullptr;
+        const int band = 2;
+        QHash<QRgb, int> fills;
+        for (int y = band; y < focusedImage.height() - band; ++y)
+            for (int x = band; x < focusedImage.width() - band; ++x) ++fills[focusedImage.pixel(x, y)];
+        QRgb fill = 0;
+        for (auto it = fills.cbegin(); it != fills.cend(); ++it)
+            if (it.value() > fills.value(fill)) fill = it.key();
+        const QColor window = palette.color(QPalette::Window);
+        double best = 0;
+        int indicator = 0;
+        for (int y = 0; y < focusedImage.height(); ++y) {
+            for (int x = 0; x < focusedImage.width(); ++x) {
+                const bool edge =
+                    x < band || y < band || x >= focusedImage.width() - band || y >= focusedImage.height() - band;
+                if (focusedImage.pixel(x, y) == unfocused.pixel(x, y)) continue;
+                // A radio button's rectangle is drawn on the window, not over its caption.
+                if (anywhere ? QColor::fromRgb(unfocused.pixel(x, y)) != window : !edge) continue;
+                ++indicator;
+                const QColor shown = focusedImage.pixelColor(x, y);
+                best = std::max(best, std::min(contrast(shown, window), contrast(shown, QColor::fromRgb(fill))));
+            }
+        }
+        QVERIFY2(indicator > 0, "no focus indicator drawn");
+        QVERIFY2(best >= 3,
+                 qPrintable(QStringLiteral("the focus indicator stands %1:1 from the window %2 or the fill %3")
+                                .arg(best, 0, 'f', 2)
+                                .arg(window.name(), QColor::fromRgb(fill).name())));
     }
 
     // The light palette is drawn as designed: a frame's line is the
@@ -917,6 +1121,37 @@ private slots:
         pickFromList(box, QStringLiteral("M8 (1.25)"));
         QCOMPARE(edit("Edit2")->text(), QStringLiteral("1.25"));
         QCOMPARE(changes.count(), 2);
+    }
+
+    // A pick from the open list, by Enter or by a click, leaves the chosen
+    // entry's text highlighted once the list has closed, so that the next
+    // key replaces it: 1 and 6 after 32x give 16x, not 32x16.
+    void pickFromTheListHighlightsTheEntry_data() {
+        QTest::addColumn<bool>("click");
+        QTest::addColumn<int>("row");
+        QTest::newRow("Enter") << false << 5;
+        QTest::newRow("click") << true << 5;
+        QTest::newRow("Enter on the entry already chosen") << false << 3;
+    }
+    void pickFromTheListHighlightsTheEntry() {
+        QFETCH(bool, click);
+        QFETCH(int, row);
+        auto* box = selector("ComboBox1");
+        focusByTab(box);
+        if (click) {
+            box->showPopup();
+            QAbstractItemView* list = box->view();
+            const QRect entry = list->visualRect(list->model()->index(row, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
+        } else {
+            pickFromList(box, row);
+        }
+        QVERIFY(!box->view()->isVisible());
+        QCOMPARE(focused(), QStringLiteral("ComboBox1"));
+        QCOMPARE(box->lineEdit()->selectedText(), box->itemText(row));
+        QTest::keyClicks(box, QStringLiteral("16"));
+        QCOMPARE(box->text(), QStringLiteral("16x"));
+        QCOMPARE(box->currentIndex(), 4);
     }
 
     // With the list open, keystrokes type into the text part as with the
@@ -1344,6 +1579,40 @@ private slots:
                                                              : qobject_cast<QLineEdit*>(target)->text();
         QCOMPARE(kept, value);  // the fields stay as they are
         QVERIFY(form->isVisible());
+    }
+
+    // Once the error box is closed, by Return, Space or Esc, the window is
+    // active again with the focus where it was, as a window manager would
+    // leave it; without one nothing else gives the window the keyboard back.
+    void errorBoxGivesTheKeyboardBack_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("from");
+        QTest::newRow("Return, from Rechnen") << int(Qt::Key_Return) << "Button1";
+        QTest::newRow("Space, from Rechnen") << int(Qt::Key_Space) << "Button1";
+        QTest::newRow("Esc, from ShapeOko X/Y") << int(Qt::Key_Escape) << "Button2";
+    }
+    void errorBoxGivesTheKeyboardBack() {
+        QFETCH(int, key);
+        QFETCH(QString, from);
+        edit("Edit2")->setText(QStringLiteral("1,25"));
+        button(qPrintable(from))->setFocus(Qt::TabFocusReason);
+        int boxes = 0;
+        QTimer poll;
+        poll.setInterval(0);
+        connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<talvero::ErrorBox*>(QApplication::activeModalWidget())) {
+                ++boxes;
+                QTest::keyClick(box->focusWidget(), static_cast<Qt::Key>(key));
+            }
+        });
+        poll.start();
+        press(Qt::Key_Return);
+        poll.stop();
+        QCOMPARE(boxes, 1);
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == form; }));
+        QCOMPARE(focused(), from);
+        press(Qt::Key_Tab);  // the keyboard reaches the window
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->objectName() != from);
     }
 
     // However long the message, the box fits the screen with its icon and

@@ -1,20 +1,27 @@
 #include "accessibility.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
 #include <QFocusFrame>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QLocale>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTextCursor>
+#include <QWindow>
 
 #include "Unit1.h"
+#include "controls.h"
 #include "leafaccessible.h"
 #include "selectorvalue.h"
 
@@ -126,6 +133,195 @@ public:
     }
 };
 
+// A single-line field: Qt's description of a line edit, with the text's
+// attributes as one run over the whole text.
+class FieldAccessible : public QAccessibleWidget, public LineEditText {
+public:
+    explicit FieldAccessible(QLineEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText), LineEditText(edit) {}
+    using LineEditText::text;
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return edit()->text();
+        return QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value) {
+            edit()->setText(text);
+        } else {
+            QAccessibleWidget::setText(t, text);
+        }
+    }
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State s = ownFocusOnly(QAccessibleWidget::state(), widget());
+        s.editable = !edit()->isReadOnly();
+        s.readOnly = edit()->isReadOnly();
+        s.selectableText = true;
+        return s;
+    }
+
+private:
+    [[nodiscard]] QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+// --- a result box's text, read in the desktop's language -----------------
+
+// The box's text as Qt describes a plain-text box, lines as laid out,
+// caret and selection as the box's, but every character read through
+// spokenCharacters: the same offsets, the decimal sign of the language.
+class ResultBoxAccessible : public QAccessibleWidget,
+                            public QAccessibleTextInterface,
+                            public QAccessibleEditableTextInterface {
+public:
+    explicit ResultBoxAccessible(QPlainTextEdit* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    [[nodiscard]] QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return spoken();
+        return QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value) {
+            box()->setPlainText(text);
+        } else {
+            QAccessibleWidget::setText(t, text);
+        }
+    }
+    [[nodiscard]] QAccessible::State state() const override {
+        QAccessible::State s = ownFocusOnly(QAccessibleWidget::state(), widget());
+        s.selectableText = true;
+        s.multiLine = true;
+        s.editable = !box()->isReadOnly();
+        s.readOnly = box()->isReadOnly();
+        return s;
+    }
+
+    // selection and caret
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+        const QTextCursor cursor = box()->textCursor();
+        if (selectionIndex != 0 || !cursor.hasSelection()) return;
+        *startOffset = cursor.selectionStart();
+        *endOffset = cursor.selectionEnd();
+    }
+    [[nodiscard]] int selectionCount() const override { return box()->textCursor().hasSelection() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override {
+        if (selectionIndex != 0) return;
+        QTextCursor cursor = box()->textCursor();
+        cursor.clearSelection();
+        box()->setTextCursor(cursor);
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override {
+        if (selectionIndex == 0) box()->setTextCursor(range(startOffset, endOffset));
+    }
+    [[nodiscard]] int cursorPosition() const override { return box()->textCursor().position(); }
+    void setCursorPosition(int position) override {
+        QTextCursor cursor = box()->textCursor();
+        cursor.setPosition(clamped(position));
+        box()->setTextCursor(cursor);
+    }
+
+    // text
+    [[nodiscard]] QString text(int startOffset, int endOffset) const override {
+        const QString all = spoken();
+        const auto size = static_cast<int>(all.size());
+        if (endOffset < 0 || endOffset > size) endOffset = size;
+        startOffset = std::clamp(startOffset, 0, endOffset);
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+    [[nodiscard]] int characterCount() const override { return static_cast<int>(box()->toPlainText().size()); }
+    // Lines as the box lays them out, words and sentences as Qt finds them.
+    [[nodiscard]] QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                           int* endOffset) const override {
+        const auto before = boundaries(boundaries(offset, boundaryType).first - 1, boundaryType);
+        return found(before.first, before.second, startOffset, endOffset);
+    }
+    [[nodiscard]] QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                          int* endOffset) const override {
+        const int end = boundaries(offset, boundaryType).second;
+        auto after = boundaries(end, boundaryType);
+        // A line's end is where its line break stands: the next line starts after it.
+        if (after.first < end && end < characterCount()) after = boundaries(end + 1, boundaryType);
+        return found(after.first, after.second, startOffset, endOffset);
+    }
+    [[nodiscard]] QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                                       int* endOffset) const override {
+        const auto at = boundaries(offset, boundaryType);
+        return found(at.first, at.second, startOffset, endOffset);
+    }
+
+    // geometry
+    [[nodiscard]] QRect characterRect(int offset) const override {
+        if (offset < 0 || offset >= characterCount()) return {};
+        QTextCursor cursor(box()->document());
+        cursor.setPosition(offset);
+        const QRect caret = box()->cursorRect(cursor);
+        const QString shown = box()->toPlainText();
+        const int width = box()->fontMetrics().horizontalAdvance(shown.at(offset));
+        return {box()->viewport()->mapToGlobal(caret.topLeft()), QSize(width, caret.height())};
+    }
+    [[nodiscard]] int offsetAtPoint(const QPoint& point) const override {
+        const QPoint at = box()->viewport()->mapFromGlobal(point);
+        if (!box()->viewport()->rect().contains(at)) return -1;
+        return box()->cursorForPosition(at).position();
+    }
+    void scrollToSubstring(int startIndex, int /*endIndex*/) override { setCursorPosition(startIndex); }
+    // One run per line of the text (the box has one format throughout).
+    [[nodiscard]] QString attributes(int offset, int* startOffset, int* endOffset) const override {
+        const QString shown = box()->toPlainText();
+        const auto size = static_cast<int>(shown.size());
+        if (offset == -2) offset = cursorPosition();
+        if (offset < 0 || offset > size) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        const auto start = offset > 0 ? shown.lastIndexOf(u'\n', offset - 1) + 1 : 0;
+        const auto end = shown.indexOf(u'\n', offset);
+        *startOffset = static_cast<int>(start);
+        *endOffset = end < 0 ? size : static_cast<int>(end) + 1;
+        return {};
+    }
+
+    // editing, on the text as shown
+    void deleteText(int startOffset, int endOffset) override { range(startOffset, endOffset).removeSelectedText(); }
+    void insertText(int offset, const QString& text) override { range(offset, offset).insertText(text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override {
+        range(startOffset, endOffset).insertText(text);
+    }
+
+private:
+    [[nodiscard]] QPlainTextEdit* box() const { return static_cast<QPlainTextEdit*>(widget()); }
+    [[nodiscard]] QString spoken() const { return spokenCharacters(box()->toPlainText(), speechLanguage()); }
+    [[nodiscard]] int clamped(int offset) const { return std::clamp(offset, 0, characterCount()); }
+    [[nodiscard]] QTextCursor range(int startOffset, int endOffset) const {
+        QTextCursor cursor(box()->document());
+        cursor.setPosition(clamped(startOffset));
+        cursor.setPosition(clamped(endOffset), QTextCursor::KeepAnchor);
+        return cursor;
+    }
+    [[nodiscard]] std::pair<int, int> boundaries(int offset, QAccessible::TextBoundaryType boundaryType) const {
+        QTextCursor cursor(box()->document());
+        cursor.setPosition(clamped(offset));
+        const auto found = QAccessible::qAccessibleTextBoundaryHelper(cursor, boundaryType);
+        return {found.first, found.second};
+    }
+    [[nodiscard]] QString found(int start, int end, int* startOffset, int* endOffset) const {
+        *startOffset = start;
+        *endOffset = end;
+        return text(start, end);
+    }
+};
+
 // --- the selector's drop-down list and its entries ------------------------
 
 // An entry of an open or closed list: selected when it is the selector's
@@ -173,11 +369,18 @@ private:
 // the focus is on it and on none of its entries.
 class ListAccessible : public QAccessibleWidget {
 public:
-    explicit ListAccessible(QListView* view) : QAccessibleWidget(view, QAccessible::List) {}
+    ListAccessible(QListView* view, QComboBox* selector)
+        : QAccessibleWidget(view, QAccessible::List), selector_(selector) {}
     ~ListAccessible() override {
         for (const QAccessible::Id id : std::as_const(entries_)) QAccessible::deleteAccessibleInterface(id);
     }
 
+    // The selector's child, as the selector says, not the child of the
+    // window it opens in: a screen reader going back from the list to the
+    // selector then finds itself where it was, and names no frame again.
+    [[nodiscard]] QAccessibleInterface* parent() const override {
+        return selector_ ? QAccessible::queryAccessibleInterface(selector_.data()) : QAccessibleWidget::parent();
+    }
     [[nodiscard]] int childCount() const override { return view()->model()->rowCount(); }
     [[nodiscard]] QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount()) return nullptr;
@@ -209,6 +412,7 @@ public:
 private:
     [[nodiscard]] QListView* view() const { return static_cast<QListView*>(widget()); }
 
+    QPointer<QComboBox> selector_;
     mutable QList<QAccessible::Id> entries_;
 };
 
@@ -382,6 +586,26 @@ private:
     [[nodiscard]] QRadioButton* radio() const { return static_cast<QRadioButton*>(widget()); }
 };
 
+// --- the window while a list or a menu of its own is open -----------------
+
+// Qt tells a screen reader that the window was activated (its title is
+// read) each time the focus goes to a popup of its own, a drop-down list or
+// a context menu, and each time it comes back, while the window stays the
+// active one all along. Those focus changes of the window are left out.
+class PopupFocusFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) || !watched->isWindowType())
+            return false;
+        const auto* window = static_cast<QWindow*>(watched);
+        return static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason &&
+               (window->flags() & Qt::Popup) != Qt::Popup;
+    }
+};
+
 // --- the factory --------------------------------------------------------
 
 // Our factory is asked before Qt's own, for each class from the object's
@@ -398,11 +622,13 @@ QAccessibleInterface* describe(const QString& className, QObject* object) {
     // box calls it its own.
     if (className == QLatin1String("QLineEdit") && parent && qobject_cast<QComboBox*>(parent))
         return new SelectorTextAccessible(static_cast<QLineEdit*>(widget));
+    if (auto* field = qobject_cast<Field*>(widget); field && className == own) return new FieldAccessible(field);
+    if (auto* box = qobject_cast<ResultBox*>(widget); box && className == own) return new ResultBoxAccessible(box);
     if (className == QLatin1String("QListView")) {
         // The list opens in a window of its own; the selector knows it.
         for (QWidget* w = parent; w; w = w->parentWidget()) {
             if (auto* selector = qobject_cast<QComboBox*>(w->parentWidget()); selector && selector->view() == widget)
-                return new ListAccessible(static_cast<QListView*>(widget));
+                return new ListAccessible(static_cast<QListView*>(widget), selector);
         }
         return nullptr;
     }
@@ -416,17 +642,51 @@ QAccessibleInterface* describe(const QString& className, QObject* object) {
 }  // namespace
 
 void installAccessibility() {
-    static const bool installed = (QAccessible::installFactory(describe), true);
+    static const bool installed =
+        (QAccessible::installFactory(describe), qApp->installEventFilter(new PopupFocusFilter(qApp)), true);
     Q_UNUSED(installed);
 }
 
-QString spokenGerman(const QString& shown) {
-    static const QRegularExpression decimalPoint(QStringLiteral("(\\d)\\.(\\d)"));
+QLocale speechLanguage() {
+    const QLocale desktop;
+    const QStringList languages = desktop.uiLanguages();
+    return languages.isEmpty() ? desktop : QLocale(languages.first());
+}
+
+namespace {
+
+// The language's decimal sign where it is one character, else the point.
+QChar decimalSign(const QLocale& language) {
+    const QString sign = language.decimalPoint();
+    return sign.size() == 1 ? sign.at(0) : QChar(u'.');
+}
+
+// How a language says "times ten to the power": the words before the
+// exponent. English words where the language is not among them.
+QString timesTenToThe(const QLocale& language) {
+    switch (language.language()) {
+        case QLocale::German: return QStringLiteral("mal 10 hoch");
+        default: return QStringLiteral("times ten to the");
+    }
+}
+
+}  // namespace
+
+QString spokenCharacters(const QString& shown, const QLocale& language) {
+    static const QRegularExpression decimalPoint(QStringLiteral("(?<=\\d)\\.(?=\\d)"));
+    const QChar sign = decimalSign(language);
+    if (sign == u'.') return shown;
+    QString spoken = shown;
+    return spoken.replace(decimalPoint, QString(sign));
+}
+
+QString spokenText(const QString& shown, const QLocale& language) {
     static const QRegularExpression powerOfTen(QStringLiteral("(\\d)E(-?)0*(\\d+)"));
+    const QString words = QStringLiteral("\\1 ") + timesTenToThe(language) + QStringLiteral(" \\2\\3");
     QStringList sentences;
     for (QString line : shown.split(u'\n', Qt::SkipEmptyParts)) {
-        line.replace(decimalPoint, QStringLiteral("\\1,\\2"));
-        line.replace(powerOfTen, QStringLiteral("\\1 mal 10 hoch \\2\\3"));
+        line = spokenCharacters(line, language);
+        line.replace(powerOfTen, words);
         sentences.append(line);
     }
     return sentences.join(QStringLiteral(". "));

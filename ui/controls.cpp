@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMimeData>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -113,14 +114,18 @@ Selector::Selector(QWidget* parent) : QComboBox(parent) {
     });
     connect(this, &QComboBox::activated, this, &Selector::userPicked);
     // The text part's caret and selection, told as the selector's: the
-    // selector is what a screen reader follows.
+    // selector is what a screen reader follows. Not while the focus arrives
+    // (the screen reader reads the text and its highlight with the focus,
+    // and Qt has told the text part's highlight already) nor while Up, Down
+    // or the wheel step to another entry (the screen reader hears the new
+    // text from the text part).
     connect(lineEdit(), &QLineEdit::cursorPositionChanged, this, [this](int /*from*/, int to) {
-        if (!QAccessible::isActive() || !hasFocus()) return;
+        if (!QAccessible::isActive() || !hasFocus() || quiet_ > 0) return;
         QAccessibleTextCursorEvent event(this, to);
         QAccessible::updateAccessibility(&event);
     });
     connect(lineEdit(), &QLineEdit::selectionChanged, this, [this] {
-        if (!QAccessible::isActive() || !hasFocus()) return;
+        if (!QAccessible::isActive() || !hasFocus() || quiet_ > 0) return;
         QLineEdit* edit = lineEdit();
         const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
         QAccessibleTextSelectionEvent event(this, start, start + static_cast<int>(edit->selectedText().size()));
@@ -266,6 +271,7 @@ bool Selector::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void Selector::focusInEvent(QFocusEvent* event) {
+    const Quiet quiet(quiet_);
     QComboBox::focusInEvent(event);
     const bool first = !focusedBefore_;
     focusedBefore_ = true;
@@ -303,6 +309,9 @@ void Selector::keyPressEvent(QKeyEvent* event) {
     // Everything else is the line edit's (a change arrives as textEdited),
     // or Qt's stepping through the entries with Up and Down (activated).
     const int before = currentIndex();
+    const bool stepping = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
+                          event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    const Quiet quiet(quiet_, stepping && !view()->isVisible());
     QComboBox::keyPressEvent(event);
     switch (event->key()) {
         case Qt::Key_Up:
@@ -320,6 +329,7 @@ void Selector::wheelEvent(QWheelEvent* event) {
     }
     qtMoved_ = false;
     const int before = currentIndex();
+    const Quiet quiet(quiet_);
     QComboBox::wheelEvent(event);  // steps through the entries (activated)
     highlightStepped(before);
 }
@@ -361,8 +371,14 @@ void Selector::userEdited() {
 }
 
 // Qt reports every pick from the list, by Up/Down or by the wheel, also of
-// the entry already selected; only another entry is a change.
+// the entry already selected; only another entry is a change. The picked
+// entry's text is highlighted, so that the next key replaces it (Qt leaves
+// the caret after it).
 void Selector::userPicked() {
+    if (!view()->isVisible()) {
+        const Quiet quiet(quiet_);  // the screen reader has read the entry with the focus back
+        lineEdit()->selectAll();
+    }
     if (qtMoved_) emit changed();
     qtMoved_ = false;
 }
@@ -447,7 +463,7 @@ void ResultBox::addLine(const QString& line) {
 }
 
 QString ResultBox::spokenContents() const {
-    return accessibleName() + QStringLiteral(": ") + spokenGerman(toPlainText());
+    return accessibleName() + QStringLiteral(": ") + spokenText(toPlainText(), speechLanguage());
 }
 
 // What the program writes is described at once; what the user types, when
@@ -455,7 +471,7 @@ QString ResultBox::spokenContents() const {
 // has): a description that changed under the focus would be read out at
 // every keystroke.
 void ResultBox::describe() {
-    const QString spoken = spokenGerman(toPlainText());
+    const QString spoken = spokenText(toPlainText(), speechLanguage());
     if (spoken != accessibleDescription()) setAccessibleDescription(spoken);
 }
 

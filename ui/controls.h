@@ -47,7 +47,8 @@ bool moveFocusByArrow(QWidget* from, int key);
 //  - Focus from the keyboard or at start highlights the whole text; a click
 //    places the caret. Without the focus it ignores the mouse wheel.
 //  - Up, Down or the wheel on the closed selector choose the previous or
-//    next entry and highlight its text, so that typing replaces it.
+//    next entry and highlight its text, so that typing replaces it; so does
+//    a pick from the open list, once the list has closed.
 //  - For a screen reader the selector itself is the focused object and its
 //    text part's caret and selection move in it.
 //  - Its drop-down button is slim: every entry is readable at the designed
@@ -84,6 +85,20 @@ private:
     void highlightInList();
     void userPicked();
     [[nodiscard]] int entryNamed(const QString& text) const;
+
+    // While it counts above 0 the text part's caret and selection are not
+    // told as the selector's.
+    struct Quiet {
+        explicit Quiet(int& count, bool on = true) : count_(count), on_(on) { count_ += on_ ? 1 : 0; }
+        ~Quiet() { count_ -= on_ ? 1 : 0; }
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+
+    private:
+        int& count_;
+        bool on_;
+    };
+    int quiet_ = 0;
 
     bool listFiltered_ = false;
     bool focusedBefore_ = false;
@@ -134,16 +149,19 @@ protected:
 // Multi-line result box: editable, long lines wrap, no scroll bars, Tab
 // moves on. It holds plain lines: Enter, with Shift, Ctrl or from the
 // keypad, starts a new line, and pasted line separators become line breaks.
-// For a screen reader its description is its lines as a German voice reads
-// them right (spokenGerman), and the lines the program adds leave the caret
-// at the start, so that Tab into the box reads them first line first.
+// For a screen reader its text has the decimal sign of the desktop's
+// language (spokenCharacters), its description is its lines as a voice of
+// that language reads them right (spokenText), and the lines the program
+// adds leave the caret at the start, so that Tab into the box reads them
+// first line first.
 class ResultBox : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit ResultBox(QWidget* parent = nullptr);
     // Appends one line, followed by a line break.
     void addLine(const QString& line);
-    // Its name and lines, to be announced: "GRBL-Parameter: 33,333 step/mm".
+    // Its name and lines, to be announced, in the desktop's language:
+    // "GRBL-Parameter: 33,333 step/mm" in German.
     [[nodiscard]] QString spokenContents() const;
 
 protected:

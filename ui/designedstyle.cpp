@@ -5,8 +5,10 @@
 #include <memory>
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QStyleOptionGroupBox>
@@ -64,6 +66,61 @@ QColor lineColor(const QPalette& palette, double wanted = kLineContrast) {
                                 static_cast<float>(mix(window.blueF(), text.blueF())));
     }
     return best;
+}
+
+// The ring that shows the keyboard focus on a field, a selector or a button
+// where the palette is not light. The styles darken the highlight colour
+// for it, which in a dark palette sinks into the window (qt6ct's "darker"
+// scheme: 1.8:1); here it is the highlight colour moved towards the text
+// colour until it stands out from the window, the fields and the buttons
+// (whose face is a gradient up from the button colour) by kLineContrast.
+QColor focusRingColor(const QPalette& palette) {
+    const QColor from = palette.color(QPalette::Highlight);
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor around[] = {palette.color(QPalette::Window), palette.color(QPalette::Base),
+                             palette.color(QPalette::Button), palette.color(QPalette::Button).lighter(130)};
+    const auto weakest = [&](const QColor& ring) {
+        double least = contrast(ring, around[0]);
+        for (const QColor& c : around) least = std::min(least, contrast(ring, c));
+        return least;
+    };
+    QColor best = from;
+    for (int step = 0; step <= 64 && weakest(best) < kLineContrast; ++step) {
+        const double t = step / 64.0;
+        const auto mix = [t](double a, double b) { return a + (b - a) * t; };
+        best = QColor::fromRgbF(static_cast<float>(mix(from.redF(), text.redF())),
+                                static_cast<float>(mix(from.greenF(), text.greenF())),
+                                static_cast<float>(mix(from.blueF(), text.blueF())));
+    }
+    return best;
+}
+
+// Draws that ring along the edge of rect, over the style's own.
+void drawFocusRing(QPainter* painter, const QRect& rect, const QPalette& palette) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    painter->setPen(QPen(focusRingColor(palette), 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    painter->restore();
+}
+
+// A dotted rectangle in the text colour just inside rect.
+void drawDottedFocus(QPainter* painter, const QRect& rect, const QPalette& palette) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QPen(palette.color(QPalette::WindowText), 1, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
+// Whether the keyboard focus shows on the control option draws: a field
+// shows it whenever it has the focus, a button or a selector once the
+// keyboard has moved the focus (as the styles have it).
+bool showsKeyboardFocus(const QStyleOption* option, bool fromKeyboardOnly) {
+    if (!(option->state & QStyle::State_HasFocus)) return false;
+    return !fromKeyboardOnly || (option->state & QStyle::State_KeyboardFocusChange);
 }
 
 // The palette to hand the base style, whose lines then come out in
@@ -164,17 +221,38 @@ private:
     void drawDesignedPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
         const auto base = [&](const QStyleOption* o) { QProxyStyle::drawPrimitive(element, o, painter, widget); };
+        const bool dark = !isLight(option->palette);
         switch (element) {
             case PE_FrameLineEdit:
+                if (drawWithVisibleLines<QStyleOptionFrame>(option, base)) {
+                    if (dark && showsKeyboardFocus(option, false))
+                        drawFocusRing(painter, option->rect, option->palette);
+                    return;
+                }
+                break;
             case PE_Frame:
                 if (drawWithVisibleLines<QStyleOptionFrame>(option, base)) return;
+                break;
+            case PE_FrameFocusRect:
+                // Around a radio button's caption or a frame's: a dotted
+                // rectangle in the text colour, as the window was designed
+                // with (the styles draw a faint, half-transparent one).
+                if (qobject_cast<const QRadioButton*>(widget) || qobject_cast<const QGroupBox*>(widget)) {
+                    if (showsKeyboardFocus(option, true)) drawDottedFocus(painter, option->rect, option->palette);
+                    return;
+                }
                 break;
             case PE_IndicatorRadioButton:
                 if (drawWithVisibleLines<QStyleOptionButton>(option, base, kCircleContrast)) return;
                 break;
             case PE_IndicatorCheckBox:
-            case PE_PanelButtonCommand:
                 if (drawWithVisibleLines<QStyleOptionButton>(option, base)) return;
+                break;
+            case PE_PanelButtonCommand:
+                if (drawWithVisibleLines<QStyleOptionButton>(option, base)) {
+                    if (dark && showsKeyboardFocus(option, true)) drawFocusRing(painter, option->rect, option->palette);
+                    return;
+                }
                 break;
             default: break;
         }
@@ -215,8 +293,11 @@ private:
         if (control == CC_ComboBox &&
             drawWithVisibleLines<QStyleOptionComboBox>(option, [&](const QStyleOptionComplex* o) {
                 QProxyStyle::drawComplexControl(control, o, painter, widget);
-            }))
+            })) {
+            if (!isLight(option->palette) && showsKeyboardFocus(option, true))
+                drawFocusRing(painter, option->rect, option->palette);
             return;
+        }
         const auto* box = qstyleoption_cast<const QStyleOptionGroupBox*>(option);
         if (control != CC_GroupBox || !box) {
             QProxyStyle::drawComplexControl(control, option, painter, widget);

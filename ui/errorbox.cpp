@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -278,9 +279,21 @@ void ErrorBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void showErrorBox(QWidget* owner, const std::string& message) {
-    ErrorBox box(QString::fromStdString(errorBoxText(message)),
-                 applicationTitle(QCoreApplication::applicationFilePath()), owner);
-    box.exec();
+    QWidget* window = owner ? owner->window() : nullptr;
+    const QPointer<QWidget> focused = window ? window->focusWidget() : nullptr;
+    {
+        ErrorBox box(QString::fromStdString(errorBoxText(message)),
+                     applicationTitle(QCoreApplication::applicationFilePath()), owner);
+        box.exec();
+    }
+    // The owner's window takes the keyboard back, the focus where it was. A
+    // window manager does that itself; without one (a kiosk, a machine's
+    // panel) the keyboard would go to the root window, and no key would
+    // reach the program any more.
+    if (!window || !window->isVisible()) return;
+    window->activateWindow();
+    if (focused && focused->window() == window && window->focusWidget() != focused)
+        focused->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 }  // namespace talvero

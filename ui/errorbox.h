@@ -102,7 +102,8 @@ private:
 
 // Shows a modal error box owned by owner: error icon, OK only, the box text
 // of the message (errorBoxText, axis.h; the message in UTF-8) as plain text,
-// never markup, the application title as caption.
+// never markup, the application title as caption. Once it is closed the
+// owner's window is active again, with the focus where it was.
 void showErrorBox(QWidget* owner, const std::string& message);
 
 // Runs an event handler; a CalcError it raises is shown in the error box and

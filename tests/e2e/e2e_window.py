@@ -8,7 +8,8 @@ the start-up state, a calculation, a preset and an error box; then, in a
 second run, the keyboard focus, the radio tab stop, the mouse wheel,
 typing with a drop-down list open and what the lists report as selected.
 A window manager runs, as on a desktop; a third run has none, as in a
-kiosk session.
+kiosk session: there the window takes the keyboard at start and again
+after an error box.
 
 Usage: e2e_window.py PATH/TO/Talvero
 (e2e_window.py --without-window-manager PATH/TO/Talvero: the third run alone)
@@ -111,6 +112,12 @@ def focused_objects(app):
     Debian 13; Debian 12's says "push button")."""
     return [f"{n.getRoleName().replace('push button', 'button')} {n.name!r}" for n in descendants(app)
             if has_state(n, pyatspi.STATE_FOCUSED)]
+
+
+def error_boxes(app):
+    """The application's error boxes on the screen."""
+    return [n for n in app if n is not None and n.getRole() == pyatspi.ROLE_ALERT
+            and has_state(n, pyatspi.STATE_SHOWING)]
 
 
 def selector_with_entry(root, entry):
@@ -312,6 +319,22 @@ def check_without_window_manager(session):
     session.xdotool("type", "--delay", "30", "16")
     settles("without a window manager typing at start, the pointer elsewhere, replaces the text",
             lambda: selector_text(micro), "16x")
+    # An error box, closed by Return: the window takes the keyboard back
+    # (nothing else would give it back without a window manager), with the
+    # focus on Rechnen, where it was: Tab and Return then run ShapeOko X/Y.
+    session.xdotool("key", "Tab")
+    session.xdotool("type", "x")  # motor steps "x": Rechnen fails
+    for _ in range(8):
+        session.xdotool("key", "Tab")
+    session.xdotool("key", "Return")
+    wait_for(lambda: error_boxes(app), "the error box opens")
+    session.xdotool("key", "Return")
+    wait_for(lambda: not error_boxes(app), "the error box closes")
+    session.xdotool("key", "Tab")
+    session.xdotool("key", "Return")
+    grbl = next(n for n in descendants(window) if n.getRole() == pyatspi.ROLE_TEXT and n.name == "GRBL-Parameter")
+    settles("without a window manager the keys reach the window after the error box",
+            lambda: text_of(grbl).replace(",", "."), "33.333 step/mm\n")
     session.close_window(window_id)
     check_equal("the bare run ends when closed", session.app.wait(timeout=10), 0)
 

@@ -72,6 +72,23 @@ def german(whole, decimals):
     return whole + r"\s*,\s*" + decimals
 
 
+# An English one: the point stays, a blank may come before it.
+def english(whole, decimals):
+    return whole + r"\s*\.\s*" + decimals
+
+
+# A number standing alone, not part of a longer one ("200", not "2000").
+def alone(number):
+    return r"(?<![\d.,])" + number + r"(?![\d]|\s*[.,]\s*\d)"
+
+
+# A decimal point between two digits as speech-dispatcher passes it on: a
+# German one leaves a blank of it ("1600 000", which a German voice reads as
+# a thousands separator), an English one a blank before it ("33 .333").
+POINT_BETWEEN_DIGITS = r"\d(?:\s*\.\s*|\s+)\d"
+COMMA_BETWEEN_DIGITS = r"\d\s*,\s*\d"
+
+
 def namespace_prefix():
     """The unshare command line that gives a process a PID namespace of its
     own here, or None."""
@@ -165,7 +182,8 @@ class Speech:
 class Voices:
     """speech-dispatcher and Orca, each in a PID namespace of its own."""
 
-    def __init__(self, session, scratch, prefix):
+    def __init__(self, session, scratch, prefix, language="de"):
+        self.language = language  # of the voice, of Orca and of the desktop
         self.prefix = prefix  # the PID namespace's unshare, or []
         self.session = session
         self.scratch = scratch
@@ -178,7 +196,7 @@ class Voices:
         self.env.update({
             "HOME": scratch, "XDG_CONFIG_HOME": os.path.join(scratch, "config"),
             "XDG_DATA_HOME": os.path.join(scratch, "data"), "XDG_CACHE_HOME": os.path.join(scratch, "cache"),
-            "GSETTINGS_BACKEND": "memory", "LANG": "C.UTF-8", "LANGUAGE": "de",
+            "GSETTINGS_BACKEND": "memory", "LANG": "C.UTF-8", "LANGUAGE": language,
             "SPEECHD_ADDRESS": "unix_socket:" + os.path.join(scratch, "speechd.sock"),
             # The keys through the bus (see above): for Orca 48; Orca 43
             # takes them there anyway.
@@ -213,7 +231,8 @@ class Voices:
         with open(os.path.join(conf, "modules", "text.conf"), "w") as f:
             f.write(f"GenericExecuteSynth \"printf '%s\\\\n' '$DATA' >> {self.speech.path}\"\n"
                     'GenericMaxChunkLength 100000\n'
-                    'AddVoice "de" "MALE1" "de"\nGenericLanguage "de" "de" "utf-8"\n')
+                    f'AddVoice "{self.language}" "MALE1" "{self.language}"\n'
+                    f'GenericLanguage "{self.language}" "{self.language}" "utf-8"\n')
         sock = os.path.join(self.scratch, "speechd.sock")
         dispatcher = self._namespaced(["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", conf,
                                        "--communication-method", "unix_socket", "--socket-path", sock,
@@ -231,11 +250,11 @@ class Voices:
     def _start_orca(self):
         prefs = os.path.join(self.scratch, "orca")
         os.makedirs(prefs)
-        # A German voice; Orca's key echo off, so that only the window speaks.
+        # A voice of the language; Orca's key echo off, so that only the window speaks.
         settings = {
             "general": {"enableKeyEcho": False,
                         "voices": {"default": {"established": True,
-                                               "family": {"name": "MALE1", "lang": "de", "dialect": "",
+                                               "family": {"name": "MALE1", "lang": self.language, "dialect": "",
                                                           "variant": None}}}},
             "profiles": {"default": {"profile": ["Default", "default"], "pronunciations": {}, "keybindings": {}}},
             "pronunciations": {}, "keybindings": {},
@@ -362,19 +381,22 @@ class Listener:
         self.speech = voices.speech
         self.voices = voices
 
-    def press(self, *keys):
-        self._keys(sum(len(key.split("+")) for key in keys), "key", "--clearmodifiers", *keys)
+    def press(self, *keys, mark=True):
+        """Presses keys; what is said from then on is theirs, or with mark
+        False, it is added to what was said since the last mark."""
+        self._keys(sum(len(key.split("+")) for key in keys), "key", "--clearmodifiers", *keys, mark=mark)
 
     def type(self, text):
         self._keys(len(text), "type", "--delay", "40", text)
 
-    def _keys(self, count, *xdotool):
+    def _keys(self, count, *xdotool, mark=True):
         """Sends count keys, then waits until Orca has handled each one's
         press: a key Orca learns of late (Qt holds a key for it only so
         long) would cut off what it says about the window's answer to the
         next one."""
         since = self.voices.key_presses()
-        self.speech.mark()
+        if mark:
+            self.speech.mark()
         self.session.xdotool(*xdotool)
         if not self.voices.wait_keys_handled(since, count):
             check("Orca handles the keys " + " ".join(xdotool[1:]), False,
@@ -389,6 +411,10 @@ class Listener:
 
     def not_heard(self, what, said, pattern):
         check(what, not re.search(pattern, said), "heard %r in %r" % (pattern, said))
+
+    def heard_times(self, what, said, pattern, times):
+        found = len(re.findall(pattern, said))
+        check(what, found == times, "heard %r %d times, not %d, in %r" % (pattern, found, times, said))
 
 
 def listen(listener, session):
@@ -405,22 +431,32 @@ def listen(listener, session):
     press("Insert+KP_Enter")
     hears("Orca reads the window's title", "Talvero")
 
-    # Tab into each field: its name, as the label beside it says.
+    # Tab into each field: its name, as the label beside it says, then its
+    # whole value (before its description, which may quote the value too).
     press("Tab")
     hears("Tab: the motor steps field by its label", "Motor Steps pro Umdrehung")
+    hears("Tab: the motor steps field's whole value, 200", "Motor Steps pro Umdrehung", alone("200"), "Vollschritte")
     press("Tab")
     said = hears("Tab: the belt drive, in the group Antriebsart", "Antriebsart", "Zahnriemen",
                  "Riemenprofil und Zähnezahl")
     not_heard("the radio buttons are not in the group Achsendaten", said, "Achsendaten")
     press("Tab")
     hears("Tab: the pitch field by its label", "Steigung", "TR8x8")
+    hears("Tab: the pitch field's whole value, 1.25", "Steigung", alone(english("1", "25")), "Weg in mm")
     press("Tab")
-    hears("Tab: the thread selector by its name", "Gewinde", "setzt die Steigung")
+    said = hears("Tab: the thread selector by its name", "Gewinde", "setzt die Steigung")
+    thread = r"M8\b.{0,40}?1\s*\.\s*25"  # "M8 (1.25)", its brackets said in words
+    before_name, _, after_name = said.partition("Gewinde")
+    check("Tab into the thread selector: its highlighted value is told once before its name",
+          len(re.findall(thread, before_name)) <= 1, "heard %r" % said)
+    listener.heard_times("Tab into the thread selector: its value once with its name", after_name.split("setzt")[0],
+                         thread, 1)
     press("Tab")
     hears("Tab: the belt profile selector by its label", r"\bArt\b", "pro Zahn")
     press("Tab")
     said = hears("Tab: the teeth field by both its labels", "Zähne am Pully", "üblich sind")
     not_heard("the teeth field is not just 'Pully'", said.split("Zähne am Pully")[0], r"\bPully\b")
+    hears("Tab: the teeth field's whole value, 16", "Zähne am Pully", alone("16"), "Zähne des Pulleys")
     press("Tab")
     hears("Tab: the GRBL box by its frame's caption", "GRBL-Parameter")
     press("Tab")
@@ -442,13 +478,17 @@ def listen(listener, session):
     check("Orca clears what it kept of the boxes from before Rechnen",
           listener.voices.wait_cache_cleared(clearings))
     press("shift+Tab")
-    hears("Shift+Tab into the EstlCAM box reads its lines in German number forms", "EstlCAM Parameter",
-          r"Steps\b.*?Umdrehung", german("1600", "000"), r"mm\b.*?Umdrehung", german("48", "000"))
+    said = hears("Shift+Tab into the EstlCAM box reads its lines in German number forms", "EstlCAM Parameter",
+                 r"Steps\b.*?Umdrehung", german("1600", "000"), r"mm\b.*?Umdrehung", german("48", "000"))
+    not_heard("Shift+Tab into the EstlCAM box: no decimal point between digits", said, POINT_BETWEEN_DIGITS)
     press("Down")
-    hears("Down in the EstlCAM box reads its second line: the caret started on the first", r"mm\b.*?Umdrehung")
+    said = hears("Down in the EstlCAM box reads its second line: the caret started on the first",
+                 r"mm\b.*?Umdrehung", german("48", "000"))
+    not_heard("Down in the EstlCAM box: no decimal point between digits", said, POINT_BETWEEN_DIGITS)
     press("shift+Tab")
-    hears("Shift+Tab into the GRBL box reads its line in German number form", "GRBL-Parameter",
-          german("33", "333"))
+    said = hears("Shift+Tab into the GRBL box reads its line in German number form", "GRBL-Parameter",
+                 german("33", "333"))
+    not_heard("Shift+Tab into the GRBL box: no decimal point between digits", said, POINT_BETWEEN_DIGITS)
 
     # The error box: a decimal comma in the pitch, then Rechnen.
     for name in ("Zähne am Pully", r"\bArt\b", "Gewinde", "Steigung"):
@@ -464,8 +504,76 @@ def listen(listener, session):
     press("Return")
     hears("OK closes the box and the focus is back on Rechnen", "Rechnen")
 
+    # The microstepping selector: Down steps to the next entry, told once;
+    # opening the list names the list, not the window again, nor does
+    # closing it.
+    for _ in range(3):
+        press("Tab")
+    # Its description read to the end first: a busy Orca (48) may pass over
+    # a change that comes while it is still reading.
+    hears("Tab to the microstepping selector", "Microstepping", "Faktoren.*256")
+    # What Down makes the window tell comes before what the next Down makes
+    # it tell: the 16x Orca reads before it reads 32x is all the first said.
+    # Orca 43 reads the entry from the selector's change of value; Orca 48
+    # passes over that change when it comes quickly after the focus (its
+    # cache still holds the selector): there only nothing stale is checked.
+    reads_value_changes = not orca_keeps_descriptions()
+    press("Down")
+    if reads_value_changes:
+        hears("Down in the microstepping selector: the next entry", alone("16x"))
+    press("Down", mark=False)
+    if reads_value_changes:
+        said = hears("Down again: the entry after it", alone("16x"), alone("32x"))
+        second = re.search(alone("32x"), said)
+        first_down = said[:second.start()] if second else said
+        listener.heard_times("Down in the microstepping selector tells the next entry once", first_down,
+                             alone("16x"), 1)
+    else:
+        first_down = listener.speech.said()
+    not_heard("Down in the microstepping selector tells no stale part of the text (the x the caret passed)",
+              first_down, r"(?<!\w)x\b")
+    press("alt+Down")
+    hears("Alt+Down opens the list on the entry", alone("32x"))
+    press("Escape", mark=False)
+    said = hears("Esc closes the list, back on the selector", "Microstepping", alone("32x"))
+    not_heard("opening and closing the list does not name the window again", said, "Talvero")
+    not_heard("closing the list does not name the frame around the selector again", said, "Achsendaten")
+
     session.close_window(window)
     check("the program ends when its window is closed", session.app.wait(timeout=30) == 0)
+
+
+def listen_in_english(listener, session):
+    """An English desktop: the results are told with the decimal point,
+    the line a screen reader reads in a result box too."""
+    hears, press, not_heard = listener.hears, listener.press, listener.not_heard
+    listener.speech.mark()
+    session.start_program()
+    window = session.wait_window("Talvero")
+    session.xdotool("windowfocus", "--sync", window)
+    hears("the English start names the window and the microstepping selector", "Talvero", "Microstepping")
+    press("shift+Tab")
+    press("shift+Tab")
+    hears("Shift+Tab twice: ShapeOko X/Y", r"ShapeOko X\b")  # an English voice says the slash
+    clearings = listener.voices.cache_clearings()
+    press("Return")
+    said = hears("ShapeOko X/Y announces the results with the decimal point", r"GRBL\b", english("33", "333"),
+                 "EstlCAM Parameter", english("1600", "000"), english("48", "000"))
+    not_heard("the English announcement has no decimal comma", said, COMMA_BETWEEN_DIGITS)
+    check("Orca clears what it kept of the boxes from before the preset",
+          listener.voices.wait_cache_cleared(clearings))
+    press("shift+Tab")
+    hears("Shift+Tab: Rechnen", "Rechnen")
+    press("shift+Tab")
+    said = hears("Shift+Tab into the EstlCAM box reads its first line with the decimal point", "EstlCAM Parameter",
+                 r"Steps\b.*?Umdrehung", english("1600", "000"))
+    not_heard("the English EstlCAM box has no decimal comma", said, COMMA_BETWEEN_DIGITS)
+    press("Down")
+    said = hears("Down in the EstlCAM box reads its second line with the decimal point", r"mm\b.*?Umdrehung",
+                 english("48", "000"))
+    not_heard("the English second line has no decimal comma", said, COMMA_BETWEEN_DIGITS)
+    session.close_window(window)
+    check("the English run ends when its window is closed", session.app.wait(timeout=30) == 0)
 
 
 def main(program):
@@ -480,20 +588,24 @@ def main(program):
             return SKIPPED
         prefix = []
     from session import Session
-    scratch = tempfile.mkdtemp(prefix="talvero-orca-")
-    try:
-        with Session(program, window_manager=True) as session:
-            voices = Voices(session, scratch, prefix)
+    with Session(program, window_manager=True) as session:
+        # A German desktop, then an English one: the program reads the
+        # language the desktop speaks from LANGUAGE, as Orca does.
+        for language, run in (("de", listen), ("en", listen_in_english)):
+            session.env["LANGUAGE"] = language
+            scratch = tempfile.mkdtemp(prefix="talvero-orca-")
+            voices = Voices(session, scratch, prefix, language)
             try:
                 voices.start()
-                listen(Listener(session, voices), session)
+                run(Listener(session, voices), session)
             finally:
                 if exit_status_pending():
-                    print("Orca said:\n  " + "\n  ".join(voices.orca_output()[-80:]))
+                    print("Orca said (%s):\n  " % language + "\n  ".join(voices.orca_output()[-80:]))
                     print("Talvero wrote:\n  " + "\n  ".join(session.program_messages().splitlines()[-20:]))
                 voices.stop()
-    finally:
-        shutil.rmtree(scratch, ignore_errors=True)
+                shutil.rmtree(scratch, ignore_errors=True)
+            if exit_status_pending():
+                break
     return exit_status()
 
 
