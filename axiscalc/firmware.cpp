@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "chars.h"
+
 namespace talvero {
 
 namespace {
@@ -28,15 +30,11 @@ const FirmwareRule& ruleOf(Firmware firmware) {
                          [firmware](const FirmwareRule& rule) { return rule.firmware == firmware; });
 }
 
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 }  // namespace
 
 std::optional<Firmware> firmwareNamed(std::string_view name) {
     for (const auto& rule : kFirmwares) {
-        if (name.size() == rule.name.size() &&
-            std::equal(name.begin(), name.end(), rule.name.begin(), [](char a, char b) { return lowerAscii(a) == b; }))
-            return rule.firmware;
+        if (sameIgnoringCase(name, rule.name)) return rule.firmware;
     }
     return std::nullopt;
 }

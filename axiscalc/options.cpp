@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 
+#include "chars.h"
 #include "drive.h"
 #include "messages.h"
 #include "numtext.h"
@@ -16,13 +17,6 @@ namespace {
 // test compares them).
 constexpr std::array<std::string_view, 6> kMicroEntries = {"1x", "2x", "4x", "8x", "16x", "32x"};
 constexpr std::array<std::string_view, 2> kBeltEntries = {"HTD-3M", "GT2"};
-
-// ASCII case is enough: every entry is ASCII.
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 template <std::size_t N>
 int entryNamed(const std::array<std::string_view, N>& entries, std::string_view text) {

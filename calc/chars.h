@@ -1,6 +1,7 @@
 #pragma once
 // The character classes every field's text is read with.
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -15,6 +16,14 @@ namespace talvero {
 [[nodiscard]] constexpr std::size_t skipBlanks(std::string_view text, std::size_t i) {
     while (i < text.size() && isBlank(text[i])) ++i;
     return i;
+}
+
+[[nodiscard]] constexpr char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Names, entries and units are ASCII: its case is all there is to ignore.
+[[nodiscard]] constexpr bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
 }  // namespace talvero

@@ -68,7 +68,7 @@ talvero::CommandLineAnswer answer(std::string_view line) {
     const std::vector<std::string> args = words(line);
     const std::vector<std::string_view> views(args.begin(), args.end());
     const talvero::EnglishMessages english;
-    return talvero::answerCommandLine(views, english, "1.0.0.0");
+    return talvero::answerCommandLine(views, english, TALVERO_VERSION);
 }
 
 // --- Option lines and their answers --------------------------------------
@@ -499,7 +499,7 @@ std::string shownBy(const std::string& command) {
     EXPECT_TRUE(!parts.empty() && parts[0].ends_with("talvero-axiscalc")) << command;
     const std::vector<std::string_view> args(parts.begin() + (parts.empty() ? 0 : 1), parts.end());
     const talvero::EnglishMessages english;
-    const auto got = talvero::answerCommandLine(args, english, "1.0.0.0");
+    const auto got = talvero::answerCommandLine(args, english, TALVERO_VERSION);
     return got.out + got.err;
 }
 
