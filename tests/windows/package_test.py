@@ -89,7 +89,7 @@ def check_programs(folder, env, what):
     for page, title in (("talvero-axiscalc.html", "TALVERO-AXISCALC(1)"), ("Talvero.html", "TALVERO(1)")):
         path = os.path.join(folder, page)
         html = open(path, encoding="utf-8").read() if os.path.isfile(path) else ""
-        check(f"{what} {page} is the manual", f"<title>{title}</title>" in html and "EXAMPLES" in html)
+        check(f"{what} {page} is the manual", f"<title>{title}</title>" in html and "DESCRIPTION" in html)
     # Results and a warning, as `> out.txt 2>&1` gives them: one file, every
     # line ending with LF alone.
     with tempfile.TemporaryFile() as both:
