@@ -67,16 +67,27 @@ constexpr const char* kOtherOptions =
        "--steps, --teeth and --screw's pitch.\n"
        "\n"
        "Without options it reads one axis per line as JSON and answers each line\n"
-       "with one JSON line (see the manual page).\n"
+       "with one JSON line (see %1$s).\n"
        "Exit status: 0 done, 1 reading or writing failed, 2 bad usage, 3 the\n"
        "calculation failed.\n");
 
+// Where the help sends the reader for the rest: the manual page, or where
+// the system has no manual pages the manual's HTML file that the package
+// puts beside the program (the build says which:
+// TALVERO_MANUAL_BESIDE_PROGRAM, axiscalc/CMakeLists.txt).
+constexpr bool kManualBesideProgram = TALVERO_MANUAL_BESIDE_PROGRAM;
+constexpr const char* kManualPage = N_("the manual page");
+constexpr const char* kManualFile = N_("talvero-axiscalc.html beside the program");
+
 std::string helpText(const Messages& messages) {
     std::string text(messages.translate(kUsage));
-    for (const char* part : {kCommonUse, kAxisOptions, kMoreOptions, kOtherOptions}) {
+    for (const char* part : {kCommonUse, kAxisOptions, kMoreOptions}) {
         text += '\n';
         text += messages.translate(part);
     }
+    text += '\n';
+    text += formatMessage(messages.translate(kOtherOptions),
+                          {messages.translate(kManualBesideProgram ? kManualFile : kManualPage)});
     return text;
 }
 

@@ -13,7 +13,7 @@ endif()
 
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE})
-foreach(file IN LISTS PROGRAMS RUNTIME_DLLS)
+foreach(file IN LISTS PROGRAMS RUNTIME_DLLS MANUALS)
   file(COPY ${file} DESTINATION ${STAGE})
 endforeach()
 foreach(file IN LISTS QT_FILES)

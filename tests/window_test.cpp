@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include <QAbstractButton>
@@ -11,9 +12,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QHash>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -161,8 +165,29 @@ class WindowTest : public QObject {
                           {QPalette::HighlightedText, Qt::black}});
     }
 
+public:
+    // What the host lacks of what the window is checked against, with the
+    // package that brings it; empty: nothing.
+    QString missingNeed;
+
 private slots:
+    // The window is checked against the font it was designed in and Qt's
+    // German texts. Where the host has neither the file of one nor a Tahoma
+    // of its own, every check is skipped, saying which package to install
+    // (main() makes that a skip for ctest); where it has them, they must
+    // serve.
     void initTestCase() {
+        const QString german = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_de.qm");
+        QStringList missing;
+        if (!QFile::exists(german)) missing << german + QStringLiteral(" (package qt6-translations-l10n)");
+        const QString shipped = QCoreApplication::applicationDirPath() + QStringLiteral("/fonts/tahoma.ttf");
+        if (!QFile::exists(shipped) && !QFile::exists(QStringLiteral(TALVERO_TAHOMA_METRIC_FONT)) &&
+            !QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+            missing << QStringLiteral(TALVERO_TAHOMA_METRIC_FONT " or a Tahoma (package fonts-wine)");
+        if (!missing.isEmpty()) {
+            missingNeed = missing.join(QStringLiteral(", "));
+            QSKIP(qPrintable(QStringLiteral("needs ") + missingNeed));
+        }
         QVERIFY(talvero::loadGermanPlatformTexts(*QCoreApplication::instance()));
         // The desktop speaks German, whatever the machine running the tests says.
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -1752,5 +1777,21 @@ private slots:
     }
 };
 
-QTEST_MAIN(WindowTest)
+// As QTEST_MAIN; and where initTestCase found something missing and nothing
+// failed, it says what and ends with the status ctest takes for a skip
+// (SKIP_RETURN_CODE in tests/CMakeLists.txt). A run with failures never
+// ends with that status.
+int main(int argc, char** argv) {
+    constexpr int kSkipped = 77;
+    QApplication app(argc, argv);
+    QApplication::setAttribute(Qt::AA_Use96Dpi, true);
+    WindowTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    const int failed = QTest::qExec(&test, argc, argv);
+    if (failed == 0 && !test.missingNeed.isEmpty()) {
+        std::printf("Skipped: window_test needs %s\n", qPrintable(test.missingNeed));
+        return kSkipped;
+    }
+    return failed == kSkipped ? failed + 1 : failed;
+}
 #include "window_test.moc"

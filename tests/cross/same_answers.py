@@ -5,11 +5,13 @@ kind of failure, the bytes a text-mode stream would change, thousands of
 random lines) and must answer byte for byte alike; so must their option
 command lines (output, messages, exit status).
 
-Usage: same_answers.py [--stderr-crlf] REFERENCE -- COMMAND...
+Usage: same_answers.py [--manual-file NAME] REFERENCE -- COMMAND...
 
-COMMAND starts this build's driver (through its emulator). --stderr-crlf:
-this build's standard error is a text stream with CR LF line ends (Windows),
-so its messages are compared with their line ends made LF.
+COMMAND starts this build's driver (through its emulator). Standard error
+is compared byte for byte too: its lines end with LF alone everywhere.
+--manual-file: this build's help sends the reader to the manual file NAME
+instead of the manual page, in its one line that says where the manual is;
+every other line of the help is the reference's.
 """
 
 import json
@@ -30,7 +32,17 @@ def answers(command, input_path):
     return run.stdout
 
 
-def command_line_differences(reference, target, stderr_crlf):
+def same_help_but_the_manual(want, have, manual_file):
+    """The help of a build whose manual is a file: the reference's, but for
+    the one line that names the manual, which names manual_file."""
+    want_lines, have_lines = want.split(b"\n"), have.split(b"\n")
+    if len(want_lines) != len(have_lines):
+        return False
+    differ = [(w, h) for w, h in zip(want_lines, have_lines) if w != h]
+    return len(differ) == 1 and manual_file.encode() in differ[0][1] and manual_file.encode() not in differ[0][0]
+
+
+def command_line_differences(reference, target, manual_file):
     """The option command lines on which the two drivers differ."""
     listed = subprocess.run([sys.executable, os.path.join(HERE, "make_driver_input.py"), "--command-lines"],
                             stdout=subprocess.PIPE, check=True, text=True).stdout
@@ -38,8 +50,12 @@ def command_line_differences(reference, target, stderr_crlf):
     for args in map(json.loads, listed.splitlines()):
         want, have = (subprocess.run(command + args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE) for command in (reference, target))
-        have_stderr = have.stderr.replace(b"\r\n", b"\n") if stderr_crlf else have.stderr
-        if (want.returncode, want.stdout, want.stderr) != (have.returncode, have.stdout, have_stderr):
+        if manual_file and args in (["--help"], ["-h"]):
+            same = (want.returncode, want.stderr) == (have.returncode, have.stderr) and \
+                same_help_but_the_manual(want.stdout, have.stdout, manual_file)
+        else:
+            same = (want.returncode, want.stdout, want.stderr) == (have.returncode, have.stdout, have.stderr)
+        if not same:
             differ += 1
             print(f"FAIL {' '.join(args)}")
             print(f"  reference: {want.returncode} {want.stdout!r} {want.stderr!r}")
@@ -50,9 +66,10 @@ def command_line_differences(reference, target, stderr_crlf):
 
 
 def main(argv):
-    stderr_crlf = argv[1:2] == ["--stderr-crlf"]
-    if stderr_crlf:
-        argv = argv[:1] + argv[2:]
+    manual_file = None
+    if argv[1:2] == ["--manual-file"]:
+        manual_file = argv[2]
+        argv = argv[:1] + argv[3:]
     if len(argv) < 4 or argv[2] != "--":
         sys.exit(__doc__)
     reference, target = [argv[1]], argv[3:]
@@ -71,7 +88,7 @@ def main(argv):
     if answered != len(lines):
         print(f"FAIL the reference driver gave {answered} answers to {len(lines)} lines")
         return 1
-    command_lines_differ = command_line_differences(reference, target, stderr_crlf)
+    command_lines_differ = command_line_differences(reference, target, manual_file)
     if expected == got:
         print(f"same answers: {len(lines)} lines, {len(expected)} bytes identical")
         return 1 if command_lines_differ else 0

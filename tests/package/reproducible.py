@@ -13,6 +13,7 @@ build tree, {out} for the folder the artifacts go to.
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -32,8 +33,11 @@ SKIP = shutil.ignore_patterns("CMakeFiles", "*.o", "*.obj", "*.a", "_CPack_Packa
 
 def copy_build_tree(build_dir, copy):
     """A copy of the build tree that CMake's and CPack's scripts take for
-    the original: the build tree's path in them becomes the copy's."""
+    the original: the build tree's path in them becomes the copy's. Only
+    the whole path is replaced, not the start of a longer name (a build tree
+    /b is no part of /bin)."""
     shutil.copytree(build_dir, copy, ignore=SKIP, symlinks=True, copy_function=shutil.copy)
+    whole = re.compile(re.escape(build_dir) + r"(?![^/\s\"';:)\]>])")
     for folder, _, files in os.walk(copy):
         for name in files:
             if name.endswith(".cmake") or name == "CMakeCache.txt":
@@ -42,7 +46,7 @@ def copy_build_tree(build_dir, copy):
                     text = f.read()
                 if build_dir in text:
                     with open(path, "w", encoding="utf-8", errors="surrogateescape") as f:
-                        f.write(text.replace(build_dir, copy))
+                        f.write(whole.sub(lambda _: copy, text))
 
 
 def artifacts(out):

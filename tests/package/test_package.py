@@ -158,7 +158,8 @@ def main(build_dir, version, optimised=True, fortified=True):
 
 def check_license(root):
     """The license id is set once, in the top-level CMakeLists.txt; the
-    copyright file, the metainfo and the README say the same."""
+    copyright file, the metainfo, the README and the developers' guide say
+    the same."""
     cmake = open(os.path.join(SOURCE_DIR, "CMakeLists.txt")).read()
     found = re.search(r"^set\(TALVERO_LICENSE (\S+)\)$", cmake, re.MULTILINE)
     check("license id set in CMakeLists.txt", found is not None)
@@ -172,14 +173,18 @@ def check_license(root):
     check("copyright file carries the license text", text in " ".join(copyright_text.replace("\n .\n", "\n").split()))
     meta = open(os.path.join(root, EXPECTED[2])).read()
     check("metainfo names the license id", f"<project_license>{license_id}</project_license>" in meta, meta)
-    readme = open(os.path.join(SOURCE_DIR, "README.md")).read()
-    section = readme.split("\n## License\n", 1)[1].split("\n## ", 1)[0] if "\n## License\n" in readme else ""
-    check(
-        "README names where the license id is and its value",
-        "TALVERO_LICENSE" in section and f"`{license_id}`" in section,
-        section,
-    )
-
+    # The README tells a user the license; the developers' guide says where
+    # it is set.
+    for name, section_title, needs_variable in (("README.md", "License", False),
+                                                (os.path.join("docs", "DEVELOPING.md"), "The license", True)):
+        text = open(os.path.join(SOURCE_DIR, name)).read()
+        heading = re.search(r"^#+ " + re.escape(section_title) + r"\n", text, re.MULTILINE)
+        section = re.split(r"\n#+ ", text[heading.end():], 1)[0] if heading else ""
+        check(
+            f"{name} names the license id{' and where it is set' if needs_variable else ''}",
+            f"`{license_id}`" in section and (not needs_variable or "TALVERO_LICENSE" in section),
+            section,
+        )
 
 if __name__ == "__main__":
     args = sys.argv[1:]

@@ -2,12 +2,16 @@
 """The two Windows artifacts under wine, in a prefix of their own.
 
 The portable zip, unpacked into a folder of its own (as onto a USB stick):
-its driver answers and its window opens with nothing from the build tree.
-The installer: its pages speak German on a German Windows and English on
-another (a screenshot of the German first page is kept), a silent install
-puts the programs, the Start-menu entry and the uninstall record in place,
-the installed driver answers, the installed window opens, and a silent
-uninstall leaves nothing of it.
+its driver answers, its help names the manual that lies beside it as HTML,
+its output and messages redirected into one file end every line with LF,
+and its window opens, with nothing from the build tree. The installer: its
+pages speak German on a German Windows and English on another (a
+screenshot of the German first page is kept), a silent install puts the
+programs, the manuals, the Start-menu entry and the uninstall record in
+place and leaves the user's PATH alone, the installed programs answer and
+open, and a silent uninstall leaves nothing of it; installed with /PATH it
+adds its folder to the user's PATH once, and its uninstaller takes exactly
+that entry out again.
 
   package_test.py --zip talvero-<version>-win64.zip --setup talvero-<version>-win64-setup.exe --version <version>
                   --shots DIR
@@ -51,9 +55,10 @@ INSTALLER_LANGUAGES = [
 # fmt: on
 
 
-def registry_section(prefix, header):
-    """The values of one key of the machine registry, as wine saved it."""
-    with open(os.path.join(prefix, "system.reg"), encoding="utf-8", errors="replace") as f:
+def registry_section(prefix, header, hive="system.reg"):
+    """The values of one key of the machine registry (or of the user's,
+    hive user.reg), as wine saved it."""
+    with open(os.path.join(prefix, hive), encoding="utf-8", errors="replace") as f:
         text = f.read()
     start = text.find("\n" + header)
     if start < 0:
@@ -62,12 +67,39 @@ def registry_section(prefix, header):
     return dict(re.findall(r'^"([^"]+)"=(.*)$', body, re.M))
 
 
+def user_path(prefix):
+    """The user's PATH as the registry holds it (None: no such value)."""
+    value = (registry_section(prefix, "[Environment]", "user.reg") or {}).get("Path")
+    if value is None:
+        return None
+    return re.sub(r"^str\(2\):", "", value).strip('"').replace("\\\\", "\\")
+
+
 def check_programs(folder, env, what):
     """The driver in folder answers, and the window in folder opens and closes."""
     data = "".join(line + "\n" for line, _ in DRIVER_LINES).encode()
     out = subprocess.run([wine_run.WINE, os.path.join(folder, "talvero-axiscalc.exe")], input=data,
                          stdout=subprocess.PIPE, env=env, check=False).stdout
     check(f"{what} driver answers", out.decode("utf-8", "replace") == "".join(a + "\n" for _, a in DRIVER_LINES))
+    # Windows has no manual pages: the help names the HTML manual beside
+    # the program, which is the manual page's text.
+    help_text = subprocess.run([wine_run.WINE, os.path.join(folder, "talvero-axiscalc.exe"), "--help"],
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, env=env, check=False).stdout
+    check(f"{what} help names talvero-axiscalc.html", b"talvero-axiscalc.html" in help_text, help_text[-300:])
+    for page, title in (("talvero-axiscalc.html", "TALVERO-AXISCALC(1)"), ("Talvero.html", "TALVERO(1)")):
+        path = os.path.join(folder, page)
+        html = open(path, encoding="utf-8").read() if os.path.isfile(path) else ""
+        check(f"{what} {page} is the manual", f"<title>{title}</title>" in html and "DESCRIPTION" in html)
+    # Results and a warning, as `> out.txt 2>&1` gives them: one file, every
+    # line ending with LF alone.
+    with tempfile.TemporaryFile() as both:
+        subprocess.run([wine_run.WINE, os.path.join(folder, "talvero-axiscalc.exe"), "--micro", "16x", "--screw",
+                        "TR8x8", "--feed", "6000"], stdin=subprocess.DEVNULL, stdout=both, stderr=both, env=env,
+                       check=False)
+        both.seek(0)
+        written = both.read()
+    check(f"{what} output and messages in one file end their lines with LF ({written!r})",
+          written.count(b"\n") == 5 and b"\r" not in written and b"warning" in written)
     # Each program here starts once the server of the one before is gone (see
     # wine_run.py): the window takes a display the driver had not.
     subprocess.run([wine_run.WINESERVER, "-w"], env=env, check=False)
@@ -94,8 +126,8 @@ def check_portable(archive, scratch, env):
         z.extractall(folder)
     top = {n.split("/", 1)[0] for n in names}
     check(f"zip holds one folder ({sorted(top)})", len(top) == 1)
-    extra = [n for n in names if not n.endswith(("/", ".exe", ".dll", ".qm", ".ttf"))]
-    check(f"zip holds only programs, DLLs, translations and the font (also: {extra})", not extra)
+    extra = [n for n in names if not n.endswith(("/", ".exe", ".dll", ".qm", ".ttf", ".html"))]
+    check(f"zip holds only programs, DLLs, translations, the font and the manuals (also: {extra})", not extra)
     check_programs(os.path.join(folder, top.pop()), env, "portable")
 
 
@@ -132,6 +164,11 @@ def main():
         check_portable(args.zip, os.path.dirname(prefix), env)
         check_installer_pages(args.setup, env, args.shots)
 
+        # A PATH of the user's own, which a plain install leaves alone.
+        own_path = r"C:\Tools;D:\bin"
+        subprocess.run([wine_run.WINE, "reg", "add", r"HKCU\Environment", "/v", "Path", "/t", "REG_EXPAND_SZ", "/d",
+                        own_path, "/f"], env=env, check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(wineserver, env=env, check=False)
         subprocess.run([wine_run.WINE, args.setup, "/S"], env=env, check=False)
         subprocess.run(wineserver, env=env, check=False)  # all done, registry saved
 
@@ -150,6 +187,7 @@ def main():
         estimated = int(record.get("EstimatedSize", "dword:0").split(":")[1], 16)
         check(f"EstimatedSize {estimated} KB for {size_kb} KB", abs(estimated - size_kb) <= size_kb // 10 + 16)
         check("UninstallString", "uninstall.exe" in record.get("UninstallString", ""))
+        check(f"PATH left alone ({user_path(prefix)})", user_path(prefix) == own_path)
 
         # The installed programs, alone: no DLL path of the build tree.
         check_programs(inst, env, "installed")
@@ -161,6 +199,19 @@ def main():
         check(f"install folder removed (left: {left})", not os.path.exists(inst))
         check("Start-menu entry removed", not os.path.exists(menu))
         check("uninstall record removed", registry_section(prefix, KEY) is None)
+        check(f"PATH still the user's own ({user_path(prefix)})", user_path(prefix) == own_path)
+
+        # With /PATH: the folder at the end of the user's PATH, once however
+        # often it is installed, and taken out again by the uninstaller.
+        folder = r"C:\Program Files\Talvero"
+        for _ in range(2):
+            subprocess.run([wine_run.WINE, args.setup, "/S", "/PATH"], env=env, check=False)
+            subprocess.run(wineserver, env=env, check=False)
+        check(f"PATH with the folder once ({user_path(prefix)})", user_path(prefix) == own_path + ";" + folder)
+        subprocess.run([wine_run.WINE, os.path.join(inst, "uninstall.exe"), "/S"], env=env, check=False)
+        subprocess.run(wineserver, env=env, check=False)
+        check(f"PATH without the folder after uninstalling ({user_path(prefix)})", user_path(prefix) == own_path)
+        check("install folder removed after the PATH install", not os.path.exists(inst))
     finally:
         wine_run.stop_server(env)
         shutil.rmtree(os.path.dirname(prefix), ignore_errors=True)
