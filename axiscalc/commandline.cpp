@@ -19,7 +19,7 @@ constexpr const char* kCommonUse =
        "calculates them, and what else setting up a machine asks for.\n"
        "\n"
        "Common tasks:\n"
-       "  a printer's Z with a TR8x8 screw:\n"
+       "  a Z axis with a TR8x8 screw:\n"
        "    talvero-axiscalc --steps 200 --micro 16x --screw TR8x8\n"
        "  a GT2 belt, 20 teeth, behind a 3:1 reduction:\n"
        "    talvero-axiscalc --micro 16x --belt GT2 --teeth 20 --ratio 20:60\n"

@@ -95,7 +95,7 @@ TEST_P(CommandLine, Answers) {
 // 3200 microsteps per revolution unless said otherwise.
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Drives, CommandLine, testing::Values(
-    // The printer's Z: lead 8 (pitch 2, four starts) at 200 steps, 16x.
+    // A Z axis: lead 8 (pitch 2, four starts) at 200 steps, 16x.
     AnswerRow{"--steps 200 --micro 16x --screw TR8x8", 0,
               "400.000 step/mm\nSteps/Umdrehung: 3200.000\nmm/Umdrehung: 8.000\n", ""},
     AnswerRow{"--steps 200 --micro 16x --screw 2 --starts 4", 0,
