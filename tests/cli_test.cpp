@@ -390,13 +390,13 @@ TEST(Firmware, NamedInFullIgnoringCase) {
         const char* name;
         std::optional<talvero::Firmware> firmware;
     };
-    for (const Row& r : {Row{"grbl", talvero::Firmware::Grbl}, Row{"GRBL", talvero::Firmware::Grbl},
-                         Row{"Marlin", talvero::Firmware::Marlin}, Row{"reprap", talvero::Firmware::RepRap},
-                         Row{"kLiPpEr", talvero::Firmware::Klipper}, Row{"fluidnc", talvero::Firmware::FluidNC},
-                         Row{"grblhal", talvero::Firmware::GrblHal}, Row{"GrblHAL", talvero::Firmware::GrblHal},
-                         Row{"grblha", std::nullopt},
-                         Row{"grb", std::nullopt}, Row{"g", std::nullopt}, Row{"", std::nullopt},
-                         Row{"grbl1", std::nullopt}, Row{"marli", std::nullopt}, Row{"fluid", std::nullopt}}) {
+    for (const Row& r :
+         {Row{"grbl", talvero::Firmware::Grbl}, Row{"GRBL", talvero::Firmware::Grbl},
+          Row{"Marlin", talvero::Firmware::Marlin}, Row{"reprap", talvero::Firmware::RepRap},
+          Row{"kLiPpEr", talvero::Firmware::Klipper}, Row{"fluidnc", talvero::Firmware::FluidNC},
+          Row{"grblhal", talvero::Firmware::GrblHal}, Row{"GrblHAL", talvero::Firmware::GrblHal},
+          Row{"grblha", std::nullopt}, Row{"grb", std::nullopt}, Row{"g", std::nullopt}, Row{"", std::nullopt},
+          Row{"grbl1", std::nullopt}, Row{"marli", std::nullopt}, Row{"fluid", std::nullopt}}) {
         EXPECT_EQ(talvero::firmwareNamed(r.name), r.firmware) << r.name;
     }
 }

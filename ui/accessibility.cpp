@@ -108,36 +108,11 @@ private:
     QLineEdit* edit_;
 };
 
-// A selector's text part: an editable text, never focused itself (the
-// selector is, and reports the caret's moves in its stead).
-class SelectorTextAccessible : public QAccessibleWidget, public LineEditText {
+// A line edit as Qt describes one, with the text's attributes as one run
+// over the whole text, focused only when the edit itself has the focus.
+class LineEditAccessible : public QAccessibleWidget, public LineEditText {
 public:
-    explicit SelectorTextAccessible(QLineEdit* edit)
-        : QAccessibleWidget(edit, QAccessible::EditableText), LineEditText(edit) {}
-    using LineEditText::text;
-
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
-        if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-    [[nodiscard]] QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Value) return static_cast<QLineEdit*>(widget())->text();
-        return QAccessibleWidget::text(t);
-    }
-    [[nodiscard]] QAccessible::State state() const override {
-        QAccessible::State s = ownFocusOnly(QAccessibleWidget::state(), widget());
-        s.editable = true;
-        s.selectableText = true;
-        return s;
-    }
-};
-
-// A single-line field: Qt's description of a line edit, with the text's
-// attributes as one run over the whole text.
-class FieldAccessible : public QAccessibleWidget, public LineEditText {
-public:
-    explicit FieldAccessible(QLineEdit* edit)
+    explicit LineEditAccessible(QLineEdit* edit)
         : QAccessibleWidget(edit, QAccessible::EditableText), LineEditText(edit) {}
     using LineEditText::text;
 
@@ -150,13 +125,6 @@ public:
         if (t == QAccessible::Value) return edit()->text();
         return QAccessibleWidget::text(t);
     }
-    void setText(QAccessible::Text t, const QString& text) override {
-        if (t == QAccessible::Value) {
-            edit()->setText(text);
-        } else {
-            QAccessibleWidget::setText(t, text);
-        }
-    }
     [[nodiscard]] QAccessible::State state() const override {
         QAccessible::State s = ownFocusOnly(QAccessibleWidget::state(), widget());
         s.editable = !edit()->isReadOnly();
@@ -165,8 +133,29 @@ public:
         return s;
     }
 
-private:
+protected:
     [[nodiscard]] QLineEdit* edit() const { return static_cast<QLineEdit*>(widget()); }
+};
+
+// A selector's text part: an editable text, never focused itself (the
+// selector is, and reports the caret's moves in its stead).
+class SelectorTextAccessible final : public LineEditAccessible {
+public:
+    using LineEditAccessible::LineEditAccessible;
+};
+
+// A single-line field, whose value a screen reader may set too.
+class FieldAccessible final : public LineEditAccessible {
+public:
+    using LineEditAccessible::LineEditAccessible;
+
+    void setText(QAccessible::Text t, const QString& text) override {
+        if (t == QAccessible::Value) {
+            edit()->setText(text);
+        } else {
+            QAccessibleWidget::setText(t, text);
+        }
+    }
 };
 
 // --- a result box's text, read in the desktop's language -----------------
