@@ -3,6 +3,8 @@
 // calculates shows none, and the window goes on either way.
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include "Unit1.h"
