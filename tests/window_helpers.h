@@ -15,8 +15,8 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "controls.h"
 #include "errorbox.h"
+#include "selector.h"
 
 // What the error boxes showed, read from the real boxes, which are then
 // closed with Enter.

@@ -23,14 +23,16 @@ QString text(std::string_view utf8) { return QString::fromUtf8(utf8.data(), stat
 TForm1::TForm1(QWidget* parent) : QWidget((installAccessibility(), parent)), ui(std::make_unique<Ui::TForm1>()) {
     setUpInDesignedFont(*this, [this] { ui->setupUi(this); });
 
-    // Every handler runs through runHandler, which reports its failure.
-    const auto wire = [this](auto* control, auto signal, void (TForm1::*handler)()) {
-        connect(control, signal, this, [this, handler] { runHandler(this, [this, handler] { (this->*handler)(); }); });
+    // A handler that can fail runs through runHandler, which shows its
+    // failure.
+    const auto wire = [this](QPushButton* button, Outcome (TForm1::*handler)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, handler] { runHandler(this, [this, handler] { return (this->*handler)(); }); });
     };
-    wire(ui->Button1, &QPushButton::clicked, &TForm1::Button1Click);
-    wire(ui->Button2, &QPushButton::clicked, &TForm1::Button2Click);
-    wire(ui->Button3, &QPushButton::clicked, &TForm1::Button3Click);
-    wire(ui->ComboBox2, &talvero::Selector::changed, &TForm1::ComboBox2Change);
+    wire(ui->Button1, &TForm1::Button1Click);
+    wire(ui->Button2, &TForm1::Button2Click);
+    wire(ui->Button3, &TForm1::Button3Click);
+    connect(ui->ComboBox2, &talvero::Selector::changed, this, &TForm1::ComboBox2Change);
 
     // The microstepping selector has the focus at start, its text
     // highlighted so that typing replaces it. Highlighted here, not when the
@@ -41,23 +43,23 @@ TForm1::TForm1(QWidget* parent) : QWidget((installAccessibility(), parent)), ui(
 
 TForm1::~TForm1() = default;
 
-void TForm1::Button1Click() { Calc(); }
+Outcome TForm1::Button1Click() { return Calc(); }
 
-void TForm1::Button2Click() {
+Outcome TForm1::Button2Click() {
     ui->Edit1->setText(QStringLiteral("200"));
     ui->ComboBox1->setSelectionIndex(3);
     ui->ComboBox3->setSelectionIndex(0);
     ui->Edit3->setText(QStringLiteral("16"));
     ui->RadioButton2->setChecked(true);
-    Calc();
+    return Calc();
 }
 
-void TForm1::Button3Click() {
+Outcome TForm1::Button3Click() {
     ui->Edit1->setText(QStringLiteral("200"));
     ui->ComboBox1->setSelectionIndex(1);
     ui->ComboBox2->setSelectionIndex(0);  // silent: the pitch field keeps its text
     ui->RadioButton1->setChecked(true);
-    Calc();
+    return Calc();
 }
 
 void TForm1::ComboBox2Change() {
@@ -69,7 +71,7 @@ void TForm1::ComboBox2Change() {
     }
 }
 
-void TForm1::Calc() {
+Outcome TForm1::Calc() {
     const QByteArray motorSteps = ui->Edit1->text().toUtf8();
     const QByteArray microText = ui->ComboBox1->text().toUtf8();
     const QByteArray pitch = ui->Edit2->text().toUtf8();
@@ -88,13 +90,14 @@ void TForm1::Calc() {
         ui->Memo1->clear();
         ui->Memo2->clear();
     }
-    if (!result) throw CalcError(result.error().message);
+    if (!result) return Error{result.error().message};
     const auto& lines = result.value();
     ui->Memo1->addLine(text(lines.grbl.view()));
     ui->Memo2->addLine(text(lines.stepsPerRevolution.view()));
     ui->Memo2->addLine(text(lines.mmPerRevolution.view()));
     // The focus stays on the button: a screen reader hears what was written.
     announce(*this, ui->Memo1->spokenContents() + QStringLiteral(". ") + ui->Memo2->spokenContents());
+    return Done{};
 }
 
 }  // namespace talvero

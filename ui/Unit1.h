@@ -18,6 +18,8 @@
 
 #include <QWidget>
 
+#include "outcome.h"
+
 namespace Ui {
 class TForm1;
 }
@@ -31,14 +33,16 @@ public:
     explicit TForm1(QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Event handlers, wired to their controls by the constructor.
-    void Button1Click();     // "Rechnen"
-    void Button2Click();     // "ShapeOko X/Y"
-    void Button3Click();     // "ShapeOko Z"
+    // Event handlers, wired to their controls by the constructor. Those
+    // that calculate hand back the calculation's failure, which the wiring
+    // shows in the error box.
+    Outcome Button1Click();  // "Rechnen"
+    Outcome Button2Click();  // "ShapeOko X/Y"
+    Outcome Button3Click();  // "ShapeOko Z"
     void ComboBox2Change();  // thread selector
 
 private:
-    void Calc();
+    Outcome Calc();
 
     std::unique_ptr<Ui::TForm1> ui;
 };

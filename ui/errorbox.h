@@ -1,8 +1,8 @@
 #pragma once
 // How a failure reaches the user: the error box that stands in for the
-// default handling of an unhandled error, and the one place that catches.
+// default handling of an unhandled error, and the one place that shows an
+// event handler's failure in it.
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,21 +12,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "outcome.h"
+
 class QWidget;
 
 namespace talvero {
-
-// Raised by the window's calculation; ends the handler it happens in.
-// message() is the whole message: a field's text may hold a NUL, which
-// what() would cut off.
-class CalcError : public std::runtime_error {
-public:
-    explicit CalcError(const std::string& message) : std::runtime_error(message), message_(message) {}
-    [[nodiscard]] const std::string& message() const noexcept { return message_; }
-
-private:
-    std::string message_;
-};
 
 // The program's title: the executable's file name without its folder, cut
 // at its first '.', every character after the first in lower case
@@ -106,15 +96,11 @@ private:
 // owner's window is active again, with the focus where it was.
 void showErrorBox(QWidget* owner, const std::string& message);
 
-// Runs an event handler; a CalcError it raises is shown in the error box and
-// goes no further, so no exception ever reaches Qt's event loop.
+// Runs an event handler that can fail; its failure is shown in the error
+// box and goes no further.
 template <typename Handler>
 void runHandler(QWidget* owner, Handler&& handler) {
-    try {
-        handler();
-    } catch (const CalcError& error) {
-        showErrorBox(owner, error.message());
-    }
+    if (const Outcome outcome = handler(); !outcome) showErrorBox(owner, outcome.error().message);
 }
 
 }  // namespace talvero

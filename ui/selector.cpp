@@ -1,4 +1,4 @@
-#include "controls.h"
+#include "selector.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,17 +8,12 @@
 #include <QItemDelegate>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QMimeData>
 #include <QSignalBlocker>
-#include <QTextCursor>
-#include <QValidator>
 #include <QWheelEvent>
 
-#include "accessibility.h"
 #include "designedstyle.h"
+#include "field.h"
 
 namespace talvero {
 
@@ -39,61 +34,7 @@ public:
     }
 };
 
-// The field never holds a line break, so the first one after an edit
-// belongs to what was just inserted, which ends at the cursor: the rest of
-// the insertion goes.
-class FirstLineValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-
-    State validate(QString& input, int& pos) const override {
-        const auto isBreak = [](QChar c) {
-            return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
-        };
-        const auto* const found = std::find_if(input.cbegin(), input.cend(), isBreak);
-        if (found == input.cend()) return Acceptable;
-        const auto lineBreak = static_cast<int>(found - input.cbegin());
-        const int insertionEnd = std::max(pos, lineBreak);
-        input.remove(lineBreak, insertionEnd - lineBreak);
-        pos = lineBreak;
-        // A break after the cursor (only a text set whole can have one)
-        // ends the text too.
-        const auto* const later = std::find_if(input.cbegin() + lineBreak, input.cend(), isBreak);
-        input.truncate(static_cast<int>(later - input.cbegin()));
-        return Acceptable;
-    }
-};
-
 }  // namespace
-
-bool moveFocusByArrow(QWidget* from, int key) {
-    bool forward = false;
-    switch (key) {
-        case Qt::Key_Left:
-        case Qt::Key_Up: break;
-        case Qt::Key_Right:
-        case Qt::Key_Down: forward = true; break;
-        default: return false;
-    }
-    // The focus chain is the tab order of the whole window, frames included,
-    // and it is circular; labels are in it but are not controls.
-    QWidget* const parent = from->parentWidget();
-    for (QWidget* w = forward ? from->nextInFocusChain() : from->previousInFocusChain(); w != from;
-         w = forward ? w->nextInFocusChain() : w->previousInFocusChain()) {
-        if (w->parentWidget() == parent && !qobject_cast<QLabel*>(w) && w->isVisible() && w->isEnabled()) {
-            // Reached from the keyboard: an edit field selects its whole text.
-            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            break;
-        }
-    }
-    return true;
-}
-
-void keepFirstPastedLine(QLineEdit* edit) { edit->setValidator(new FirstLineValidator(edit)); }
-
-Field::Field(QWidget* parent) : QLineEdit(parent) { keepFirstPastedLine(this); }
-
-// --- Selector -------------------------------------------------------------
 
 Selector::Selector(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
@@ -381,148 +322,6 @@ void Selector::userPicked() {
     }
     if (qtMoved_) emit changed();
     qtMoved_ = false;
-}
-
-// --- RadioButton ----------------------------------------------------------
-
-namespace {
-
-// A radio button is a tab stop exactly while it is checked.
-void applyTabStopRule(QWidget* parent) {
-    for (QObject* child : parent->children()) {
-        if (auto* radio = qobject_cast<RadioButton*>(child)) {
-            radio->setFocusPolicy(radio->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-        }
-    }
-}
-
-}  // namespace
-
-RadioButton::RadioButton(QWidget* parent) : QRadioButton(parent) {
-    setAutoExclusive(true);  // exclusive among the radio buttons of the same parent
-    setFocusPolicy(Qt::ClickFocus);
-    connect(this, &QAbstractButton::toggled, this,
-            [this](bool checked) { setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); });
-}
-
-bool RadioButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
-
-void RadioButton::focusInEvent(QFocusEvent* event) {
-    // Qt makes the focused button of an exclusive group its tab stop, even
-    // an unchecked one reached by the arrows; here the checked one stays it.
-    QRadioButton::focusInEvent(event);
-    if (parentWidget()) applyTabStopRule(parentWidget());
-}
-
-void RadioButton::keyPressEvent(QKeyEvent* event) {
-    // Qt would move among the group and check the target; here the arrows
-    // only move the focus.
-    if (moveFocusByArrow(this, event->key())) return;
-    QRadioButton::keyPressEvent(event);
-}
-
-// --- PushButton -----------------------------------------------------------
-
-PushButton::PushButton(QWidget* parent) : QPushButton(parent) {
-    setAutoDefault(false);
-    setDefault(false);
-}
-
-void PushButton::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        click();
-        return;
-    }
-    if (moveFocusByArrow(this, event->key())) return;
-    QPushButton::keyPressEvent(event);
-}
-
-// --- ResultBox ------------------------------------------------------------
-
-ResultBox::ResultBox(QWidget* parent) : QPlainTextEdit(parent) {
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setTabChangesFocus(true);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!hasFocus()) describe();
-    });
-}
-
-void ResultBox::addLine(const QString& line) {
-    const QString current = toPlainText();
-    QString added = line + u'\n';
-    if (!current.isEmpty() && !current.endsWith(u'\n')) added.prepend(u'\n');
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(added);
-    // The insertion pushed the box's caret to the end; the box's own caret
-    // moves only while it has no focus, where no screen reader follows it.
-    if (!hasFocus()) moveCursor(QTextCursor::Start);
-}
-
-QString ResultBox::spokenContents() const {
-    return accessibleName() + QStringLiteral(": ") + spokenText(toPlainText(), speechLanguage());
-}
-
-// What the program writes is described at once; what the user types, when
-// the box next takes the focus (before the screen reader is told that it
-// has): a description that changed under the focus would be read out at
-// every keystroke.
-void ResultBox::describe() {
-    const QString spoken = spokenText(toPlainText(), speechLanguage());
-    if (spoken != accessibleDescription()) setAccessibleDescription(spoken);
-}
-
-void ResultBox::focusInEvent(QFocusEvent* event) {
-    describe();
-    QPlainTextEdit::focusInEvent(event);
-}
-
-void ResultBox::keyPressEvent(QKeyEvent* event) {
-    // Qt makes Shift+Enter a line separator inside the line and ignores
-    // Ctrl+Enter: every Enter is a line break here.
-    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        (mods & ~(Qt::ShiftModifier | Qt::ControlModifier)) == Qt::NoModifier) {
-        insertPlainText(QStringLiteral("\n"));
-        event->accept();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(event);
-}
-
-void ResultBox::insertFromMimeData(const QMimeData* source) {
-    if (!source || !source->hasText()) return;
-    QString text = source->text();
-    text.replace(QChar::LineSeparator, u'\n');
-    insertPlainText(text);
-}
-
-// --- Frame ----------------------------------------------------------------
-
-// Qt leaves a NoFocus widget out of the tab order that the form sets, so a
-// frame is created click-focusable, takes its place in the tab order, and
-// gives up focus by Tab and click when it is first polished.
-Frame::Frame(QWidget* parent) : QGroupBox(parent) { setFocusPolicy(Qt::ClickFocus); }
-
-bool Frame::event(QEvent* event) {
-    if (event->type() == QEvent::Polish) setFocusPolicy(Qt::NoFocus);
-    return QGroupBox::event(event);
-}
-
-void Frame::focusInEvent(QFocusEvent* event) {
-    // Not QGroupBox's: that one passes the focus on to its first child.
-    event->accept();
-    update();
-}
-
-void Frame::keyPressEvent(QKeyEvent* event) {
-    // Keys that a child left unhandled pass through here too: only the
-    // frame's own focus moves by arrow.
-    if (hasFocus() && moveFocusByArrow(this, event->key())) return;
-    QGroupBox::keyPressEvent(event);
 }
 
 }  // namespace talvero
