@@ -435,59 +435,6 @@ private slots:
         QCOMPARE(focusedOnes, QList<QAccessibleInterface*>{expected});
     }
 
-    // For speech the result lines' numbers take the decimal sign of the
-    // desktop's language; a power of ten is said in that language's words.
-    void spokenTextReadsNumbersRight_data() {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("spoken");
-        // clang-format off
-        QTest::newRow("GRBL line") << "de_DE" << "33.333 step/mm\n" << "33,333 step/mm";
-        QTest::newRow("EstlCAM lines") << "de_DE" << "Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n"
-                                       << "Steps/Umdrehung: 1600,000. mm/Umdrehung: 48,000";
-        QTest::newRow("negative, below one") << "de_DE" << "-1280.000 step/mm\nmm/Umdrehung: 0.250\n"
-                                             << "-1280,000 step/mm. mm/Umdrehung: 0,250";
-        QTest::newRow("power of ten") << "de_DE" << "1.6E010 step/mm\n" << "1,6 mal 10 hoch 10 step/mm";
-        QTest::newRow("power of ten, no decimals") << "de_DE" << "mm/Umdrehung: 1E100\n" << "mm/Umdrehung: 1 mal 10 hoch 100";
-        QTest::newRow("no number") << "de_DE" << "abc. def\n\nxyz" << "abc. def. xyz";
-        QTest::newRow("empty") << "de_DE" << "" << "";
-        QTest::newRow("Austrian German") << "de_AT" << "33.333 step/mm\n" << "33,333 step/mm";
-        QTest::newRow("English GRBL line") << "en_US" << "33.333 step/mm\n" << "33.333 step/mm";
-        QTest::newRow("English EstlCAM lines") << "en_GB" << "Steps/Umdrehung: 1600.000\nmm/Umdrehung: 48.000\n"
-                                               << "Steps/Umdrehung: 1600.000. mm/Umdrehung: 48.000";
-        QTest::newRow("English power of ten") << "en_US" << "1.6E020 step/mm\n" << "1.6 times ten to the 20 step/mm";
-        QTest::newRow("French comma, English words") << "fr_FR" << "1.6E020 step/mm\n" << "1,6 times ten to the 20 step/mm";
-        QTest::newRow("C locale") << "C" << "48.000\n" << "48.000";
-        // clang-format on
-    }
-    void spokenTextReadsNumbersRight() {
-        QFETCH(QString, language);
-        QFETCH(QString, shown);
-        QTEST(talvero::spokenText(shown, QLocale(language)), "spoken");
-    }
-
-    // What a screen reader reads of a result box by line, word and
-    // character: the text with the language's decimal sign, offset for
-    // offset.
-    void spokenCharactersKeepEveryOffset_data() {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<QString>("spoken");
-        // clang-format off
-        QTest::newRow("German") << "de_DE" << "Steps/Umdrehung: 1600.000\n" << "Steps/Umdrehung: 1600,000\n";
-        QTest::newRow("German power of ten") << "de_DE" << "1.6E020 step/mm\n" << "1,6E020 step/mm\n";
-        QTest::newRow("digits on both sides only") << "de_DE" << "a.b 1. .5 1.2.3" << "a.b 1. .5 1,2,3";
-        QTest::newRow("English") << "en_US" << "1600.000\n48.000" << "1600.000\n48.000";
-        // clang-format on
-    }
-    void spokenCharactersKeepEveryOffset() {
-        QFETCH(QString, language);
-        QFETCH(QString, shown);
-        const QString spoken = talvero::spokenCharacters(shown, QLocale(language));
-        QTEST(spoken, "spoken");
-        QCOMPARE(spoken.size(), shown.size());
-    }
-
     // A result box's accessible text, by line and whole, takes the
     // desktop's decimal sign; the box shows and copies the designed text.
     void resultBoxTextIsReadInTheDesktopsLanguage_data() {
@@ -558,13 +505,15 @@ private slots:
         }
     }
 
-    // After a calculation each result box describes its lines in that
-    // form, the text staying as shown, and the caret stands at the start so
-    // that Tab into the box reads the first line first. (That the results
-    // are announced as well, the focus staying on the button, is heard in
-    // the Orca test: Qt delivers accessibility events only to a platform's
-    // accessibility, which the test platform has none of.) A failure leaves
-    // the boxes described as they are.
+    // After a calculation each result box's description says only what its
+    // text, read by line, cannot: a power of ten in words (a screen reader
+    // reads the line and then the description, and every other value would
+    // be heard twice). The text stays as shown, and the caret stands at the
+    // start so that Tab into the box reads the first line first. (That the
+    // results are announced as well, the focus staying on the button, is
+    // heard in the Orca test: Qt delivers accessibility events only to a
+    // platform's accessibility, which the test platform has none of.) A
+    // failure leaves the boxes described as they are.
     void resultsAreDescribedForSpeech_data() {
         QTest::addColumn<QString>("target");  // the button pressed
         QTest::addColumn<QString>("pitch");
@@ -572,12 +521,20 @@ private slots:
         QTest::addColumn<QString>("estlcam");
         QTest::newRow("Rechnen") << "Button1"
                                  << "1.25"
-                                 << "33,333 step/mm"
-                                 << "Steps/Umdrehung: 1600,000. mm/Umdrehung: 48,000";
+                                 << ""
+                                 << "";
         QTest::newRow("ShapeOko Z") << "Button3"
                                     << "1.25"
-                                    << "320,000 step/mm"
-                                    << "Steps/Umdrehung: 400,000. mm/Umdrehung: 1,250";
+                                    << ""
+                                    << "";
+        QTest::newRow("ShapeOko Z, a power of ten") << "Button3"
+                                                    << "1e-8"
+                                                    << "4 mal 10 hoch 10 step/mm"
+                                                    << "";
+        QTest::newRow("ShapeOko Z, a power of ten in the second line") << "Button3"
+                                                                       << "1e11"
+                                                                       << ""
+                                                                       << "mm/Umdrehung: 1 mal 10 hoch 11";
         QTest::newRow("failure") << "Button1"
                                  << "1,25"
                                  << ""
@@ -589,14 +546,12 @@ private slots:
         edit("Edit2")->setText(pitch);
         button(qPrintable(target))->setFocus(Qt::TabFocusReason);
         runAndCloseErrorBoxes([] { press(Qt::Key_Return); });
-        QTEST(memo("Memo1")->accessibleDescription(), "grbl");
-        QTEST(memo("Memo2")->accessibleDescription(), "estlcam");
+        QTEST(QAccessible::queryAccessibleInterface(memo("Memo1"))->text(QAccessible::Description), "grbl");
+        QTEST(QAccessible::queryAccessibleInterface(memo("Memo2"))->text(QAccessible::Description), "estlcam");
         for (const char* name : {"Memo1", "Memo2"}) {
             QCOMPARE(memo(name)->textCursor().position(), 0);
             QCOMPARE(memo(name)->toPlainText().contains(u','), false);  // the text keeps its decimal points
         }
-        QAccessibleInterface* grbl = QAccessible::queryAccessibleInterface(memo("Memo1"));
-        QTEST(grbl->text(QAccessible::Description), "grbl");
     }
 
     // What the user types into a result box is described once the box has

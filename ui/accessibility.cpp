@@ -16,14 +16,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTextCursor>
 #include <QWindow>
 
-#include "Unit1.h"
 #include "controls.h"
 #include "leafaccessible.h"
 #include "selectorvalue.h"
+#include "speech.h"
 
 namespace talvero {
 
@@ -174,8 +173,12 @@ public:
         if (t == QAccessible::EditableTextInterface) return static_cast<QAccessibleEditableTextInterface*>(this);
         return QAccessibleWidget::interface_cast(t);
     }
+    // The description says only what the line itself cannot: a power of
+    // ten in words. A screen reader reads the line and then the
+    // description, and every other value would be heard twice.
     [[nodiscard]] QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Value) return spoken();
+        if (t == QAccessible::Description) return powersOfTenInWords(box()->toPlainText(), speechLanguage());
         return QAccessibleWidget::text(t);
     }
     void setText(QAccessible::Text t, const QString& text) override {
@@ -603,7 +606,10 @@ QAccessibleInterface* describe(const QString& className, QObject* object) {
     if (!object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     const QLatin1String own(object->metaObject()->className());
-    if (className == own && qobject_cast<TForm1*>(widget)) return new QAccessibleWidget(widget, QAccessible::Window);
+    // The window is known by its class's name, not by its header: the
+    // window is made of the controls, and the controls use this file.
+    if (className == own && widget->inherits("talvero::TForm1"))
+        return new QAccessibleWidget(widget, QAccessible::Window);
     if (auto* box = qobject_cast<QComboBox*>(widget); box && box->isEditable() && className == own)
         return new SelectorAccessible(box);
     QWidget* parent = widget->parentWidget();
@@ -634,51 +640,6 @@ void installAccessibility() {
     static const bool installed =
         (QAccessible::installFactory(describe), qApp->installEventFilter(new PopupFocusFilter(qApp)), true);
     Q_UNUSED(installed);
-}
-
-QLocale speechLanguage() {
-    const QLocale desktop;
-    const QStringList languages = desktop.uiLanguages();
-    return languages.isEmpty() ? desktop : QLocale(languages.first());
-}
-
-namespace {
-
-// The language's decimal sign where it is one character, else the point.
-QChar decimalSign(const QLocale& language) {
-    const QString sign = language.decimalPoint();
-    return sign.size() == 1 ? sign.at(0) : QChar(u'.');
-}
-
-// How a language says "times ten to the power": the words before the
-// exponent. English words where the language is not among them.
-QString timesTenToThe(const QLocale& language) {
-    switch (language.language()) {
-        case QLocale::German: return QStringLiteral("mal 10 hoch");
-        default: return QStringLiteral("times ten to the");
-    }
-}
-
-}  // namespace
-
-QString spokenCharacters(const QString& shown, const QLocale& language) {
-    static const QRegularExpression decimalPoint(QStringLiteral("(?<=\\d)\\.(?=\\d)"));
-    const QChar sign = decimalSign(language);
-    if (sign == u'.') return shown;
-    QString spoken = shown;
-    return spoken.replace(decimalPoint, QString(sign));
-}
-
-QString spokenText(const QString& shown, const QLocale& language) {
-    static const QRegularExpression powerOfTen(QStringLiteral("(\\d)E(-?)0*(\\d+)"));
-    const QString words = QStringLiteral("\\1 ") + timesTenToThe(language) + QStringLiteral(" \\2\\3");
-    QStringList sentences;
-    for (QString line : shown.split(u'\n', Qt::SkipEmptyParts)) {
-        line = spokenCharacters(line, language);
-        line.replace(powerOfTen, words);
-        sentences.append(line);
-    }
-    return sentences.join(QStringLiteral(". "));
 }
 
 }  // namespace talvero
