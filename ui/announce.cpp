@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "leafaccessible.h"
+#include "accessible/leaf.h"
 
 namespace talvero {
 

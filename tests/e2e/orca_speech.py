@@ -586,14 +586,19 @@ def listen(listener, session):
     listener.type("1e-8")
     for _ in range(8):
         press("Tab")
-    hears("Tab to ShapeOko Z", "ShapeOko Z")
+    hears("Tab to ShapeOko Z", "ShapeOko Z", "die Steigung bleibt")
     clearings = listener.voices.cache_clearings()
     press("Return")
     hears("ShapeOko Z announces the power of ten in words", "GRBL-Parameter", r"4 mal 10 hoch 10\b")
     check("Orca clears what it kept of the boxes from before ShapeOko Z",
           listener.voices.wait_cache_cleared(clearings))
-    for _ in range(4):
+    # Each step heard to its end: a key that cuts off speech still on its
+    # way can make the dispatcher drop some of what is said after it.
+    for what, heard in ((r"ShapeOko X\b", "und rechnet"), ("Rechnen", "aus den Achsendaten"),
+                        ("EstlCAM Parameter", german("400", "000"))):
         press("shift+Tab")
+        hears("Shift+Tab back to " + what, what, heard)
+    press("shift+Tab")
     hears("Shift+Tab into the GRBL box: the power of ten in words after the line", "GRBL-Parameter",
           r"4\s*E\s*0?10", r"4 mal 10 hoch 10\b")
 
