@@ -1,3 +1,7 @@
+// The factory that describes the window's widgets to assistive technology
+// where Qt's own description falls short: each kind of widget by its file
+// in accessible/; and the window's focus changes a popup of its own makes,
+// left out.
 #include "accessibility.h"
 
 #include <QAccessibleWidget>

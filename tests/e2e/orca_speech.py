@@ -358,7 +358,7 @@ class Voices:
             time.sleep(0.05)
         return True
 
-    SPEECH_OUTPUT = re.compile(r"SPEECH OUTPUT: '(.*?)'(?:\{|None|$)")  # the text, then its voice
+    SPEECH_OUTPUT = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:\{|None|$)")  # the text, then its voice
 
     def orca_said_after_press(self, count):
         """What Orca sent to be spoken (its debug log) after its count-th key
