@@ -552,9 +552,13 @@ def listen(listener, session):
     hears("Tab to the microstepping selector", "Microstepping", "Faktoren.*256")
     # What Down makes the window tell comes before what the next Down makes
     # it tell: the 16x Orca reads before it reads 32x is all the first said.
-    # Orca 43 reads the entry from the selector's change of value; Orca 48
-    # passes over that change when it comes quickly after the focus (its
-    # cache still holds the selector): there only nothing stale is checked.
+    # Orca 43 reads the entry from the selector's change of value. Orca 48
+    # drops the new text, which comes from the selector's text part ("Change
+    # is from unfocused source that is not the locus of focus", its debug
+    # log says), and the closed list's selection changes come several at once
+    # ("multiple instances in short time"): whether one of them is read
+    # before the next key depends on timing. There only nothing stale is
+    # checked.
     reads_value_changes = not orca_keeps_descriptions()
     press("Down")
     if reads_value_changes:
