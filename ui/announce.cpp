@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "leafaccessible.h"
+#include "accessible/leaf.h"
 
 namespace talvero {
 
@@ -98,6 +98,13 @@ void announce(QWidget& window, const QString& text) {
         QAccessible::updateAccessibility(&gone);
     }
     notice->text = text;
+    // The label's new text told as such: a screen reader that keeps what
+    // it read of an object (Orca 48 through AT-SPI's cache) would read the
+    // last announcement again.
+    if (QAccessibleInterface* label = QAccessible::queryAccessibleInterface(notice)->child(0)) {
+        QAccessibleEvent renamed(label, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
     notice->appeared = true;
     QAccessibleEvent appears(notice, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&appears);

@@ -5,7 +5,7 @@
 #include <QMimeData>
 #include <QTextCursor>
 
-#include "accessibility.h"
+#include "speech.h"
 
 namespace talvero {
 
@@ -15,9 +15,6 @@ ResultBox::ResultBox(QWidget* parent) : QPlainTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!hasFocus()) describe();
-    });
 }
 
 void ResultBox::addLine(const QString& line) {
@@ -34,20 +31,6 @@ void ResultBox::addLine(const QString& line) {
 
 QString ResultBox::spokenContents() const {
     return accessibleName() + QStringLiteral(": ") + spokenText(toPlainText(), speechLanguage());
-}
-
-// What the program writes is described at once; what the user types, when
-// the box next takes the focus (before the screen reader is told that it
-// has): a description that changed under the focus would be read out at
-// every keystroke.
-void ResultBox::describe() {
-    const QString spoken = spokenText(toPlainText(), speechLanguage());
-    if (spoken != accessibleDescription()) setAccessibleDescription(spoken);
-}
-
-void ResultBox::focusInEvent(QFocusEvent* event) {
-    describe();
-    QPlainTextEdit::focusInEvent(event);
 }
 
 void ResultBox::keyPressEvent(QKeyEvent* event) {

@@ -26,12 +26,8 @@ public:
     [[nodiscard]] QString spokenContents() const;
 
 protected:
-    void focusInEvent(QFocusEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    void describe();
 };
 
 }  // namespace talvero

@@ -358,6 +358,25 @@ class Voices:
             time.sleep(0.05)
         return True
 
+    SPEECH_OUTPUT = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:\{|None|$)")  # the text, then its voice
+
+    def orca_said_after_press(self, count):
+        """What Orca sent to be spoken (its debug log) after its count-th key
+        press and before the next one: all it said about what that key did,
+        once the next key has been handled (Orca handles events one at a
+        time, in order)."""
+        said, presses = [], 0
+        for line in self._debug_lines():
+            if line.startswith(self.KEY_PRESSED):
+                presses += 1
+                if presses > count:
+                    break
+            elif presses == count:
+                found = self.SPEECH_OUTPUT.search(line)
+                if found:
+                    said.append(found.group(1))
+        return " ".join(said)
+
     def orca_output(self):
         """Orca's own record of what it sent, for a failure's report."""
         try:
@@ -380,6 +399,8 @@ class Listener:
         self.session = session
         self.speech = voices.speech
         self.voices = voices
+        self.transcript = []  # (check, what was said for it), in order
+        self.presses = 0  # the key presses Orca has handled, as of the last key sent
 
     def press(self, *keys, mark=True):
         """Presses keys; what is said from then on is theirs, or with mark
@@ -401,12 +422,22 @@ class Listener:
         if not self.voices.wait_keys_handled(since, count):
             check("Orca handles the keys " + " ".join(xdotool[1:]), False,
                   "Orca handled %d of %d" % (self.voices.key_presses() - since, count))
+        self.presses = since + count
+
+    def heard_once_after(self, what, presses, pattern):
+        """Checks that Orca said pattern once about what the keys up to
+        the presses-th did (a count from self.presses, taken before the
+        next key, which must have been pressed since)."""
+        said = self.voices.orca_said_after_press(presses)
+        self.transcript.append((what, said))
+        self.heard_times(what, said, pattern, 1)
 
     def hears(self, what, *patterns):
         """Checks that the speech since the last key holds the patterns in
         order; returns what was said."""
         said = self.speech.wait(*patterns)
         check(what, said is not None, "expected %s, heard %r" % (" ... ".join(patterns), self.speech.said()))
+        self.transcript.append((what, said if said is not None else self.speech.said()))
         return said or ""
 
     def not_heard(self, what, said, pattern):
@@ -478,22 +509,29 @@ def listen(listener, session):
     check("Orca clears what it kept of the boxes from before Rechnen",
           listener.voices.wait_cache_cleared(clearings))
     press("shift+Tab")
-    said = hears("Shift+Tab into the EstlCAM box reads its lines in German number forms", "EstlCAM Parameter",
-                 r"Steps\b.*?Umdrehung", german("1600", "000"), r"mm\b.*?Umdrehung", german("48", "000"))
+    said = hears("Shift+Tab into the EstlCAM box reads its first line in German number form", "EstlCAM Parameter",
+                 r"Steps\b.*?Umdrehung", german("1600", "000"))
     not_heard("Shift+Tab into the EstlCAM box: no decimal point between digits", said, POINT_BETWEEN_DIGITS)
+    into_estlcam = listener.presses
     press("Down")
     said = hears("Down in the EstlCAM box reads its second line: the caret started on the first",
                  r"mm\b.*?Umdrehung", german("48", "000"))
     not_heard("Down in the EstlCAM box: no decimal point between digits", said, POINT_BETWEEN_DIGITS)
+    listener.heard_once_after("Shift+Tab into the EstlCAM box: its first value heard once", into_estlcam,
+                              german("1600", "000"))
     press("shift+Tab")
     said = hears("Shift+Tab into the GRBL box reads its line in German number form", "GRBL-Parameter",
                  german("33", "333"))
     not_heard("Shift+Tab into the GRBL box: no decimal point between digits", said, POINT_BETWEEN_DIGITS)
+    into_grbl = listener.presses
 
     # The error box: a decimal comma in the pitch, then Rechnen.
     for name in ("Zähne am Pully", r"\bArt\b", "Gewinde", "Steigung"):
         press("shift+Tab")
         hears("Shift+Tab back to " + name, name)
+        if name == "Zähne am Pully":
+            listener.heard_once_after("Shift+Tab into the GRBL box: its value heard once", into_grbl,
+                                      german("33", "333"))
     listener.type("1,25")
     for _ in range(6):
         press("Tab")
@@ -514,9 +552,13 @@ def listen(listener, session):
     hears("Tab to the microstepping selector", "Microstepping", "Faktoren.*256")
     # What Down makes the window tell comes before what the next Down makes
     # it tell: the 16x Orca reads before it reads 32x is all the first said.
-    # Orca 43 reads the entry from the selector's change of value; Orca 48
-    # passes over that change when it comes quickly after the focus (its
-    # cache still holds the selector): there only nothing stale is checked.
+    # Orca 43 reads the entry from the selector's change of value. Orca 48
+    # drops the new text, which comes from the selector's text part ("Change
+    # is from unfocused source that is not the locus of focus", its debug
+    # log says), and the closed list's selection changes come several at once
+    # ("multiple instances in short time"): whether one of them is read
+    # before the next key depends on timing. There only nothing stale is
+    # checked.
     reads_value_changes = not orca_keeps_descriptions()
     press("Down")
     if reads_value_changes:
@@ -538,6 +580,31 @@ def listen(listener, session):
     said = hears("Esc closes the list, back on the selector", "Microstepping", alone("32x"))
     not_heard("opening and closing the list does not name the window again", said, "Talvero")
     not_heard("closing the list does not name the frame around the selector again", said, "Achsendaten")
+
+    # A result too large for the fixed form: the line as shown ("4E010"),
+    # then the description with the power of ten in words. ShapeOko Z
+    # keeps the pitch, here 1e-8.
+    for _ in range(3):
+        press("Tab")
+    hears("Tab to the pitch field", "Steigung")
+    listener.type("1e-8")
+    for _ in range(8):
+        press("Tab")
+    hears("Tab to ShapeOko Z", "ShapeOko Z", "die Steigung bleibt")
+    clearings = listener.voices.cache_clearings()
+    press("Return")
+    hears("ShapeOko Z announces the power of ten in words", "GRBL-Parameter", r"4 mal 10 hoch 10\b")
+    check("Orca clears what it kept of the boxes from before ShapeOko Z",
+          listener.voices.wait_cache_cleared(clearings))
+    # Each step heard to its end: a key that cuts off speech still on its
+    # way can make the dispatcher drop some of what is said after it.
+    for what, heard in ((r"ShapeOko X\b", "und rechnet"), ("Rechnen", "aus den Achsendaten"),
+                        ("EstlCAM Parameter", german("400", "000"))):
+        press("shift+Tab")
+        hears("Shift+Tab back to " + what, what, heard)
+    press("shift+Tab")
+    hears("Shift+Tab into the GRBL box: the power of ten in words after the line", "GRBL-Parameter",
+          r"4\s*E\s*0?10", r"4 mal 10 hoch 10\b")
 
     session.close_window(window)
     check("the program ends when its window is closed", session.app.wait(timeout=30) == 0)
@@ -568,10 +635,13 @@ def listen_in_english(listener, session):
     said = hears("Shift+Tab into the EstlCAM box reads its first line with the decimal point", "EstlCAM Parameter",
                  r"Steps\b.*?Umdrehung", english("1600", "000"))
     not_heard("the English EstlCAM box has no decimal comma", said, COMMA_BETWEEN_DIGITS)
+    into_estlcam = listener.presses
     press("Down")
     said = hears("Down in the EstlCAM box reads its second line with the decimal point", r"mm\b.*?Umdrehung",
                  english("48", "000"))
     not_heard("the English second line has no decimal comma", said, COMMA_BETWEEN_DIGITS)
+    listener.heard_once_after("Shift+Tab into the English EstlCAM box: its first value heard once", into_estlcam,
+                              english("1600", "000"))
     session.close_window(window)
     check("the English run ends when its window is closed", session.app.wait(timeout=30) == 0)
 
@@ -595,10 +665,17 @@ def main(program):
             session.env["LANGUAGE"] = language
             scratch = tempfile.mkdtemp(prefix="talvero-orca-")
             voices = Voices(session, scratch, prefix, language)
+            listener = None
             try:
                 voices.start()
-                run(Listener(session, voices), session)
+                listener = Listener(session, voices)
+                run(listener, session)
             finally:
+                # What was heard for each check, for the record.
+                if listener:
+                    print("Heard (%s):" % language)
+                    for what, said in listener.transcript:
+                        print("  %s:\n    %r" % (what, said))
                 if exit_status_pending():
                     print("Orca said (%s):\n  " % language + "\n  ".join(voices.orca_output()[-80:]))
                     print("Talvero wrote:\n  " + "\n  ".join(session.program_messages().splitlines()[-20:]))

@@ -1,5 +1,5 @@
 // Qt before 6.8: no object attributes to tell the value by.
-#include "selectorvalue.h"
+#include "accessible/selectorvalue.h"
 
 namespace talvero {
 

@@ -1,5 +1,5 @@
 // Qt 6.8 and later: the value as the "valuetext" object attribute.
-#include "selectorvalue.h"
+#include "accessible/selectorvalue.h"
 
 #include <QComboBox>
 #include <QHash>
