@@ -121,17 +121,8 @@ std::string grblText(std::uint64_t digits, std::int64_t places) {
 // |x| rounded half up to `significant` digits: the digits and the places
 // after the point (negative: zeros before it).
 std::pair<std::uint64_t, std::int64_t> roundedTo(const Rational& x, int significant) {
-    std::int64_t places = significant - 1 - decimalExponent(x);
-    Natural numerator = x.numerator();
-    Natural denominator = x.denominator();
-    if (places >= 0) {
-        numerator = numerator * Natural::powerOfTen(static_cast<std::size_t>(places));
-    } else {
-        denominator = denominator * Natural::powerOfTen(static_cast<std::size_t>(-places));
-    }
-    const auto division = NaturalDivision::of(numerator, denominator);
-    std::uint64_t digits = division.quotient.toUint64().value();
-    if (division.remainder + division.remainder >= denominator) ++digits;
+    const std::int64_t places = significant - 1 - decimalExponent(x);
+    const std::uint64_t digits = roundedAtPlaces(x, places).toUint64().value();
     return {digits, places};
 }
 
