@@ -120,7 +120,9 @@ CommandLineAnswer answerCommandLine(std::span<const std::string_view> args, cons
         if (!answer) return {kExitCalcFailed, {}, answer.error().message + "\n"};
         return {kExitDone, answer.value(), {}};
     }
-    auto report = exactReport(options);
+    const auto request = readExactRequest(options);
+    if (!request) return {kExitCalcFailed, {}, errorBoxText(request.error().message) + "\n"};
+    auto report = exactReport(request.value());
     if (!report) return {kExitCalcFailed, {}, errorBoxText(report.error().message) + "\n"};
     CommandLineAnswer answer{kExitDone, report.value().lines, {}};
     if (const auto& warning = report.value().warning) {

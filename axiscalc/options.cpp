@@ -6,25 +6,14 @@
 
 #include "chars.h"
 #include "drive.h"
+#include "failures.h"
 #include "messages.h"
 #include "numtext.h"
 #include "rational.h"
+#include "tables.h"
 
 namespace talvero {
 namespace {
-
-// The selectors' entries, as in the window's form (ui/Unit1.ui; the form
-// test compares them).
-constexpr std::array<std::string_view, 6> kMicroEntries = {"1x", "2x", "4x", "8x", "16x", "32x"};
-constexpr std::array<std::string_view, 2> kBeltEntries = {"HTD-3M", "GT2"};
-
-template <std::size_t N>
-int entryNamed(const std::array<std::string_view, N>& entries, std::string_view text) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (sameIgnoringCase(entries[i], text)) return static_cast<int>(i);
-    }
-    return -1;
-}
 
 enum class Option {
     Steps,
@@ -175,7 +164,11 @@ Result<AxisOptions, UsageError> parseOptions(std::span<const std::string_view> a
             case Option::Micro: options.micro = std::move(value); break;
             case Option::Screw:
                 options.drive = Drive::LeadScrew;
-                options.pitch = std::move(value);
+                if (auto lead = namedScrewLead(value)) {
+                    options.namedScrew = NamedScrewOption{std::move(value), std::move(*lead)};
+                } else {
+                    options.pitch = std::move(value);
+                }
                 break;
             case Option::Belt:
                 options.beltGiven = true;
@@ -214,8 +207,9 @@ Result<AxisOptions, UsageError> parseOptions(std::span<const std::string_view> a
     }
     if (given(Option::Starts) && !given(Option::Screw) && !given(Option::Tpi))
         return usage(N_("option '%s' needs '%s' or '%s'"), {"--starts", "--screw", "--tpi"});
-    if (given(Option::Starts) && given(Option::Screw) && namedScrewLead(options.pitch))
-        return usage(N_("option '%s' needs a pitch, and '%s' names a screw by its lead"), {"--starts", options.pitch});
+    if (given(Option::Starts) && options.namedScrew)
+        return usage(N_("option '%s' needs a pitch, and '%s' names a screw by its lead"),
+                     {"--starts", options.namedScrew->name});
     for (const auto& [option, needed] : kNeeds) {
         if (given(option) && !given(needed))
             return usage(N_("option '%s' needs '%s'"), {std::string(nameOf(option)), std::string(nameOf(needed))});
@@ -260,7 +254,7 @@ Result<AxisOptions, UsageError> parseOptions(std::span<const std::string_view> a
         };
         const auto steps = parseInteger(options.steps);
         if (steps && steps.value() == 0) return refuse(Option::Steps, options.steps);
-        if (given(Option::Screw) && !namedScrewLead(options.pitch) && readsAsNotPositive(options.pitch))
+        if (given(Option::Screw) && !options.namedScrew && readsAsNotPositive(options.pitch))
             return refuse(Option::Screw, options.pitch);
         const auto teeth = parseInteger(options.teeth);
         if (options.drive == Drive::Belt && !given(Option::Current) && teeth && teeth.value() == 0)
@@ -277,17 +271,112 @@ std::vector<std::string_view> optionNames() {
 }
 
 AxisData axisFromOptions(const AxisOptions& options) {
-    return AxisData{options.steps, entryNamed(kMicroEntries, options.micro), options.micro, options.pitch,
-                    options.drive, entryNamed(kBeltEntries, options.belt),   options.belt,  options.teeth};
+    return AxisData{options.steps, microsteppingEntryNamed(options.micro), options.micro, options.pitch,
+                    options.drive, windowBeltEntryNamed(options.belt),     options.belt,  options.teeth};
 }
 
 bool beyondTheWindow(const AxisOptions& options) {
-    const bool windowDrive = options.drive == Drive::LeadScrew ? !namedScrewLead(options.pitch).has_value()
-                                                               : entryNamed(kBeltEntries, options.belt) >= 0 ||
-                                                                     !beltProfilePitch(options.belt).has_value();
+    const bool windowDrive = options.drive == Drive::LeadScrew
+                                 ? !options.namedScrew
+                                 : windowBeltEntryNamed(options.belt) >= 0 || beltProfileNamed(options.belt) == nullptr;
     return !windowDrive || options.lead || options.starts || options.tpi || options.beltPitch || options.ratio ||
            options.calibrate || options.current || options.feed || options.maxRate || options.firmware ||
            options.perInch || options.precision;
+}
+
+namespace {
+
+// The drive of the options, its texts read in the order they are checked:
+// a screw's lead, threads per inch and starts, name, or pitch and starts; a
+// belt's pitch or profile, then its teeth.
+Result<AnyDrive> readDrive(const AxisOptions& options) {
+    const auto starts = [&options]() -> Result<int> {
+        return options.starts ? readThreadStarts(*options.starts) : Result<int>(1);
+    };
+    if (options.drive == Drive::LeadScrew) {
+        if (options.lead) {
+            const auto lead = scanReal(*options.lead);
+            if (!lead) return lead.error();
+            return AnyDrive{ScrewLead{lead.value()}};
+        }
+        if (options.tpi) {
+            const auto tpi = scanReal(*options.tpi);
+            if (!tpi) return tpi.error();
+            const auto count = starts();
+            if (!count) return count.error();
+            return AnyDrive{InchThread{tpi.value(), count.value()}};
+        }
+        if (options.namedScrew) return AnyDrive{NamedScrew{options.namedScrew->name, options.namedScrew->lead}};
+        const auto pitch = scanReal(options.pitch);
+        if (!pitch) return pitch.error();
+        if (!options.starts) return AnyDrive{ScrewPitch{pitch.value()}};
+        const auto count = starts();
+        if (!count) return count.error();
+        return AnyDrive{MultiStartScrew{pitch.value(), count.value()}};
+    }
+    std::optional<DecimalForm> pitch;
+    const BeltProfile* profile = nullptr;
+    if (options.beltPitch) {
+        const auto typed = scanReal(*options.beltPitch);
+        if (!typed) return typed.error();
+        pitch = typed.value();
+    } else {
+        profile = beltProfileNamed(options.belt);
+        if (profile == nullptr) return failures::notABeltProfile(options.belt);
+    }
+    const auto teeth = readPulleyTeeth(options.teeth);
+    if (!teeth) return teeth.error();
+    if (pitch) return AnyDrive{BeltByPitch{*pitch, teeth.value()}};
+    return AnyDrive{BeltByProfile{profile, teeth.value()}};
+}
+
+// A positive quantity's text, read exactly.
+Result<std::optional<Rational>> readExact(const std::optional<std::string>& text) {
+    if (!text) return std::optional<Rational>{};
+    auto value = parseExactReal(*text);
+    if (!value) return value.error();
+    return std::optional<Rational>{value.value()};
+}
+
+}  // namespace
+
+Result<ExactRequest> readExactRequest(const AxisOptions& options) {
+    const AxisData fields = axisFromOptions(options);
+    const auto motor = readMotor(fields.motorSteps, fields.microIndex, fields.microText);
+    if (!motor) return motor.error();
+    ExactRequest request;
+    request.motor = motor.value();
+    request.firmware = options.firmware;
+    request.axisLetter = options.axis;
+    request.perInch = options.perInch;
+    request.precision = options.precision;
+    if (options.current) {
+        auto current = readExact(options.current);
+        if (!current) return current.error();
+        request.current = current.value();
+    } else {
+        auto drive = readDrive(options);
+        if (!drive) return drive.error();
+        std::optional<Ratio> reduction;
+        if (options.ratio) {
+            auto ratio = readRatio(*options.ratio);
+            if (!ratio) return ratio.error();
+            reduction = ratio.value();
+        }
+        request.axis = Axis{motor.value(), drive.value(), std::move(reduction)};
+    }
+    if (options.calibrate) {
+        auto calibration = readCalibration(*options.calibrate);
+        if (!calibration) return calibration.error();
+        request.calibration = calibration.value();
+    }
+    auto feed = readExact(options.feed);
+    if (!feed) return feed.error();
+    request.feed = feed.value();
+    auto limit = readExact(options.maxRate);
+    if (!limit) return limit.error();
+    if (limit.value()) request.stepRateLimit = *limit.value();
+    return request;
 }
 
 Result<std::string> answerOptions(const AxisOptions& options) {

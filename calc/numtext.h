@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "decimal.h"
+#include "failures.h"
 #include "result.h"
 
 namespace talvero {
@@ -24,6 +25,15 @@ namespace talvero {
 // Fails with "'<text>' ist kein gültiger Integerwert", the whole text as
 // given. Linear in the length of the text.
 [[nodiscard]] Result<std::int32_t> parseInteger(std::string_view text);
+
+// The integer conversion, then the range min..max ("'<text>' liegt nicht
+// im gültigen Bereich von <min> bis <max>").
+[[nodiscard]] inline Result<int> parseIntegerIn(std::string_view text, int min, int max) {
+    const auto value = parseInteger(text);
+    if (!value) return value.error();
+    if (value.value() < min || value.value() > max) return failures::outOfRange(text, min, max);
+    return value.value();
+}
 
 // Real conversion, stored as a double: the grammar of decimal.h scanReal,
 // then realValue.

@@ -10,13 +10,11 @@
 #include <utility>
 
 #include "chars.h"
+#include "failures.h"
 
 namespace talvero {
 
 namespace {
-
-// A number too small for the firmware to hold anything but 0.
-constexpr const char* kUnderflow = "Gleitkommaunterlauf";
 
 // The digits GRBL's read_float takes (its MAX_INT_DIGITS).
 constexpr std::size_t kGrblDigits = 8;
@@ -226,8 +224,8 @@ Result<HeldNumber> shortestHeld(const Rational& x, NumberReading reading) {
     if (x.isZero()) return HeldNumber{"0", Rational()};
     const Rational magnitude = x.magnitude();
     const auto binary = nearestBinary(magnitude, reading == NumberReading::Double ? kDouble : kFloat);
-    if (!binary) return Error{"Gleitkommaüberlauf"};
-    if (*binary == 0) return Error{kUnderflow};
+    if (!binary) return failures::overflow();
+    if (*binary == 0) return failures::underflow();
     HeldNumber held;
     switch (reading) {
         case NumberReading::Float: {
@@ -238,7 +236,7 @@ Result<HeldNumber> shortestHeld(const Rational& x, NumberReading reading) {
         case NumberReading::Double: held = HeldNumber{plainShortest(*binary), exactValue(*binary)}; break;
         case NumberReading::Grbl: {
             auto grbl = grblShortest(magnitude, static_cast<float>(*binary));
-            if (!grbl) return Error{kUnderflow};
+            if (!grbl) return failures::underflow();
             held = std::move(*grbl);
             break;
         }
