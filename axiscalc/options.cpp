@@ -284,103 +284,60 @@ bool beyondTheWindow(const AxisOptions& options) {
            options.perInch || options.precision;
 }
 
-namespace {
-
-// The drive of the options, its texts read in the order they are checked:
-// a screw's lead, threads per inch and starts, name, or pitch and starts; a
-// belt's pitch or profile, then its teeth.
-Result<AnyDrive> readDrive(const AxisOptions& options) {
-    const auto starts = [&options]() -> Result<int> {
-        return options.starts ? readThreadStarts(*options.starts) : Result<int>(1);
-    };
-    if (options.drive == Drive::LeadScrew) {
-        if (options.lead) {
-            const auto lead = scanReal(*options.lead);
-            if (!lead) return lead.error();
-            return AnyDrive{ScrewLead{lead.value()}};
-        }
-        if (options.tpi) {
-            const auto tpi = scanReal(*options.tpi);
-            if (!tpi) return tpi.error();
-            const auto count = starts();
-            if (!count) return count.error();
-            return AnyDrive{InchThread{tpi.value(), count.value()}};
-        }
-        if (options.namedScrew) return AnyDrive{NamedScrew{options.namedScrew->name, options.namedScrew->lead}};
-        const auto pitch = scanReal(options.pitch);
-        if (!pitch) return pitch.error();
-        if (!options.starts) return AnyDrive{ScrewPitch{pitch.value()}};
-        const auto count = starts();
-        if (!count) return count.error();
-        return AnyDrive{MultiStartScrew{pitch.value(), count.value()}};
-    }
-    std::optional<DecimalForm> pitch;
-    const BeltProfile* profile = nullptr;
-    if (options.beltPitch) {
-        const auto typed = scanReal(*options.beltPitch);
-        if (!typed) return typed.error();
-        pitch = typed.value();
-    } else {
-        profile = beltProfileNamed(options.belt);
-        if (profile == nullptr) return failures::notABeltProfile(options.belt);
-    }
-    const auto teeth = readPulleyTeeth(options.teeth);
-    if (!teeth) return teeth.error();
-    if (pitch) return AnyDrive{BeltByPitch{*pitch, teeth.value()}};
-    return AnyDrive{BeltByProfile{profile, teeth.value()}};
-}
-
-// A positive quantity's text, read exactly.
-Result<std::optional<Rational>> readExact(const std::optional<std::string>& text) {
-    if (!text) return std::optional<Rational>{};
-    auto value = parseExactReal(*text);
-    if (!value) return value.error();
-    return std::optional<Rational>{value.value()};
-}
-
-}  // namespace
-
 Result<ExactRequest> readExactRequest(const AxisOptions& options) {
     const AxisData fields = axisFromOptions(options);
-    const auto motor = readMotor(fields.motorSteps, fields.microIndex, fields.microText);
-    if (!motor) return motor.error();
+    const auto optional = [](const std::optional<std::string>& text) {
+        return text ? std::optional<std::string_view>(*text) : std::nullopt;
+    };
+    DriveTexts drive{options.drive, optional(options.lead), optional(options.tpi),       optional(options.starts),
+                     std::nullopt,  options.pitch,          optional(options.beltPitch), options.belt,
+                     options.teeth};
+    if (options.namedScrew) drive.named = NamedScrew{options.namedScrew->name, options.namedScrew->lead};
+
     ExactRequest request;
-    request.motor = motor.value();
     request.firmware = options.firmware;
     request.axisLetter = options.axis;
     request.perInch = options.perInch;
     request.precision = options.precision;
+    const auto motor = readMotor(fields.motorSteps, fields.microIndex, fields.microText);
+    if (!motor) return motor.error();
+    request.motor = motor.value();
     if (options.current) {
-        auto current = readExact(options.current);
+        auto current = parseExactReal(*options.current);
         if (!current) return current.error();
         request.current = current.value();
     } else {
-        auto drive = readDrive(options);
-        if (!drive) return drive.error();
+        auto read = readDrive(drive);
+        if (!read) return read.error();
         std::optional<Ratio> reduction;
         if (options.ratio) {
             auto ratio = readRatio(*options.ratio);
             if (!ratio) return ratio.error();
             reduction = ratio.value();
         }
-        request.axis = Axis{motor.value(), drive.value(), std::move(reduction)};
+        request.axis = Axis{motor.value(), read.value(), std::move(reduction)};
     }
     if (options.calibrate) {
         auto calibration = readCalibration(*options.calibrate);
         if (!calibration) return calibration.error();
         request.calibration = calibration.value();
     }
-    auto feed = readExact(options.feed);
-    if (!feed) return feed.error();
-    request.feed = feed.value();
-    auto limit = readExact(options.maxRate);
-    if (!limit) return limit.error();
-    if (limit.value()) request.stepRateLimit = *limit.value();
+    if (options.feed) {
+        auto feed = parseExactReal(*options.feed);
+        if (!feed) return feed.error();
+        request.feed = feed.value();
+    }
+    if (options.maxRate) {
+        auto limit = parseExactReal(*options.maxRate);
+        if (!limit) return limit.error();
+        request.stepRateLimit = limit.value();
+    }
     return request;
 }
 
 Result<std::string> answerOptions(const AxisOptions& options) {
-    const auto result = calculate(axisFromOptions(options));
+    const AxisData fields = axisFromOptions(options);
+    const auto result = calculate(fields);
     if (!result) return Error{errorBoxText(result.error().message)};
     const AxisLines& lines = result.value();
     std::string text;

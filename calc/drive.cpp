@@ -112,6 +112,47 @@ std::optional<std::pair<Rational, Rational>> positivePair(std::string_view text)
 
 }  // namespace
 
+Result<AnyDrive> readDrive(const DriveTexts& texts) {
+    const auto starts = [&texts]() -> Result<int> {
+        return texts.starts ? readThreadStarts(*texts.starts) : Result<int>(1);
+    };
+    if (texts.drive == Drive::LeadScrew) {
+        if (texts.lead) {
+            const auto lead = scanReal(*texts.lead);
+            if (!lead) return lead.error();
+            return AnyDrive{ScrewLead{lead.value()}};
+        }
+        if (texts.tpi) {
+            const auto tpi = scanReal(*texts.tpi);
+            if (!tpi) return tpi.error();
+            const auto count = starts();
+            if (!count) return count.error();
+            return AnyDrive{InchThread{tpi.value(), count.value()}};
+        }
+        if (texts.named) return AnyDrive{*texts.named};
+        const auto pitch = scanReal(texts.pitch);
+        if (!pitch) return pitch.error();
+        if (!texts.starts) return AnyDrive{ScrewPitch{pitch.value()}};
+        const auto count = starts();
+        if (!count) return count.error();
+        return AnyDrive{MultiStartScrew{pitch.value(), count.value()}};
+    }
+    std::optional<DecimalForm> pitch;
+    const BeltProfile* profile = nullptr;
+    if (texts.beltPitch) {
+        const auto typed = scanReal(*texts.beltPitch);
+        if (!typed) return typed.error();
+        pitch = typed.value();
+    } else {
+        profile = beltProfileNamed(texts.belt);
+        if (profile == nullptr) return failures::notABeltProfile(texts.belt);
+    }
+    const auto teeth = readPulleyTeeth(texts.teeth);
+    if (!teeth) return teeth.error();
+    if (pitch) return AnyDrive{BeltByPitch{*pitch, teeth.value()}};
+    return AnyDrive{BeltByProfile{profile, teeth.value()}};
+}
+
 Rational mmPerInch() { return Rational::fraction(254, 10); }
 
 std::optional<Rational> namedScrewLead(std::string_view name) {

@@ -96,6 +96,25 @@ struct Axis {
     std::optional<Ratio> reduction;  // none: the motor turns the screw or the pulley itself
 };
 
+// A drive's texts as the command line gives them.
+struct DriveTexts {
+    Drive drive = Drive::Belt;
+    std::optional<std::string_view> lead;       // a screw by its lead
+    std::optional<std::string_view> tpi;        // an inch thread
+    std::optional<std::string_view> starts;     // of the pitch's or the inch thread's screw
+    std::optional<NamedScrew> named;            // a screw by its name
+    std::string_view pitch;                     // otherwise a screw by its pitch
+    std::optional<std::string_view> beltPitch;  // a belt by its pitch
+    std::string_view belt;                      // otherwise by its profile
+    std::string_view teeth;
+};
+
+// The drive of those texts, read in the order they are checked: a screw's
+// lead, or its threads per inch then starts, or its name, or its pitch then
+// starts; a belt's pitch or profile ("'<text>' ist kein gültiges
+// Riemenprofil"), then its teeth.
+[[nodiscard]] Result<AnyDrive> readDrive(const DriveTexts& texts);
+
 // a ÷ b, failing as the window's arithmetic does: "Ungültige
 // Gleitkommaoperation" for 0 ÷ 0, "Gleitkommadivision durch Null" for any
 // other a ÷ 0.
