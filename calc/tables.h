@@ -22,14 +22,14 @@ struct MicrosteppingEntry {
     std::string_view text;
     int factor;
 };
-inline constexpr std::array<MicrosteppingEntry, 6> kMicrosteppingEntries{{
+inline constexpr auto kMicrosteppingEntries = std::to_array<MicrosteppingEntry>({
     {"1x", 1},
     {"2x", 2},
     {"4x", 4},
     {"8x", 8},
     {"16x", 16},
     {"32x", 32},
-}};
+});
 
 // The belt profiles by name and pitch (mm per tooth). The window's belt
 // selector lists the first kWindowBeltProfiles, in this order; the command
@@ -39,7 +39,7 @@ struct BeltProfile {
     std::int64_t pitchMicrometres;  // µm per tooth
     [[nodiscard]] Rational pitch() const { return Rational::fraction(pitchMicrometres, 1000); }
 };
-inline constexpr std::array<BeltProfile, 8> kBeltProfiles{{
+inline constexpr auto kBeltProfiles = std::to_array<BeltProfile>({
     {"HTD-3M", 3000},
     {"GT2", 2000},
     {"GT3", 3000},
@@ -48,8 +48,9 @@ inline constexpr std::array<BeltProfile, 8> kBeltProfiles{{
     {"XL", 5080},   // 0.2 in
     {"T2.5", 2500},
     {"T5", 5000},
-}};
+});
 inline constexpr std::size_t kWindowBeltProfiles = 2;
+static_assert(kWindowBeltProfiles <= kBeltProfiles.size());
 
 // ISO 261's coarse series from M2 to M24 (first, second and third choice;
 // M5.5, M15 and M17 have fine pitches only): the size as written after the
@@ -60,11 +61,11 @@ struct MetricCoarsePitch {
     std::int64_t denominator;
     [[nodiscard]] Rational pitch() const { return Rational::fraction(numerator, denominator); }
 };
-inline constexpr std::array<MetricCoarsePitch, 21> kMetricCoarsePitches{{
+inline constexpr auto kMetricCoarsePitches = std::to_array<MetricCoarsePitch>({
     {"2", 2, 5},  {"2.2", 9, 20}, {"2.5", 9, 20}, {"3", 1, 2},  {"3.5", 3, 5}, {"4", 7, 10}, {"4.5", 3, 4},
     {"5", 4, 5},  {"6", 1, 1},    {"7", 1, 1},    {"8", 5, 4},  {"9", 5, 4},   {"10", 3, 2}, {"11", 3, 2},
     {"12", 7, 4}, {"14", 2, 1},   {"16", 2, 1},   {"18", 5, 2}, {"20", 5, 2},  {"22", 5, 2}, {"24", 3, 1},
-}};
+});
 
 // The tables as spans, for whoever lists them.
 [[nodiscard]] std::span<const BeltProfile> beltProfiles();
