@@ -126,6 +126,9 @@ struct BeltByProfile {  // a toothed belt of a profile of tables.h
 
 // The axis as the window calculates it.
 struct WindowAxis {
+    template <typename Kind>
+    WindowAxis(Motor m, Kind kind) : motor(m), drive(std::in_place_type<Kind>, std::move(kind)) {}
+
     Motor motor;
     std::variant<ScrewPitch, BeltByProfile> drive;
 };
