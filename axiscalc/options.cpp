@@ -299,39 +299,30 @@ Result<ExactRequest> readExactRequest(const AxisOptions& options) {
     request.axisLetter = options.axis;
     request.perInch = options.perInch;
     request.precision = options.precision;
-    const auto motor = readMotor(fields.motorSteps, fields.microIndex, fields.microText);
-    if (!motor) return motor.error();
-    request.motor = motor.value();
-    if (options.current) {
-        auto current = parseExactReal(*options.current);
-        if (!current) return current.error();
-        request.current = current.value();
-    } else {
-        auto read = readDrive(drive);
-        if (!read) return read.error();
-        std::optional<Ratio> reduction;
-        if (options.ratio) {
-            auto ratio = readRatio(*options.ratio);
-            if (!ratio) return ratio.error();
-            reduction = ratio.value();
+    // Each reading's value into its place; false, and its failure kept,
+    // for the first that fails.
+    Error failure;
+    const auto read = [&failure](auto reading, auto& into) {
+        if (!reading) {
+            failure = reading.error();
+            return false;
         }
-        request.axis = Axis{motor.value(), read.value(), std::move(reduction)};
+        into = reading.value();
+        return true;
+    };
+    if (!read(readMotor(fields.motorSteps, fields.microIndex, fields.microText), request.motor)) return failure;
+    if (options.current) {
+        if (!read(parseExactReal(*options.current), request.current)) return failure;
+    } else {
+        AnyDrive kind = ScrewPitch{};
+        if (!read(readDrive(drive), kind)) return failure;
+        std::optional<Ratio> reduction;
+        if (options.ratio && !read(readRatio(*options.ratio), reduction)) return failure;
+        request.axis = Axis{request.motor, std::move(kind), std::move(reduction)};
     }
-    if (options.calibrate) {
-        auto calibration = readCalibration(*options.calibrate);
-        if (!calibration) return calibration.error();
-        request.calibration = calibration.value();
-    }
-    if (options.feed) {
-        auto feed = parseExactReal(*options.feed);
-        if (!feed) return feed.error();
-        request.feed = feed.value();
-    }
-    if (options.maxRate) {
-        auto limit = parseExactReal(*options.maxRate);
-        if (!limit) return limit.error();
-        request.stepRateLimit = limit.value();
-    }
+    if (options.calibrate && !read(readCalibration(*options.calibrate), request.calibration)) return failure;
+    if (options.feed && !read(parseExactReal(*options.feed), request.feed)) return failure;
+    if (options.maxRate && !read(parseExactReal(*options.maxRate), request.stepRateLimit)) return failure;
     return request;
 }
 
