@@ -487,9 +487,11 @@ TEST(WindowsForm, ListsTheTablesEntries) {
     const std::string form = readSource("ui/Unit1.ui");
     ASSERT_FALSE(form.empty()) << "ui/Unit1.ui";
     std::vector<std::string> micro;
+    micro.reserve(talvero::kMicrosteppingEntries.size());
     for (const auto& entry : talvero::kMicrosteppingEntries) micro.emplace_back(entry.text);
     EXPECT_EQ(items(widget(form, "ComboBox1")), micro);
     std::vector<std::string> belts;
+    belts.reserve(talvero::kWindowBeltProfiles);
     for (const auto& profile : talvero::beltProfiles().first(talvero::kWindowBeltProfiles))
         belts.emplace_back(profile.name);
     EXPECT_EQ(items(widget(form, "ComboBox3")), belts);
