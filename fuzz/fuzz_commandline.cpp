@@ -33,19 +33,23 @@ void ignoreFree(const volatile void* /*pointer*/) {}
 bool isNumber(std::string_view s) { return isFixedForm(s) || isExponentForm(s); }
 
 // A firmware's number: a plain decimal "-?[0-9]+(\.[0-9]+)?" or the
-// window's exponent form.
-bool isFirmwareNumber(std::string_view s) {
+// window's exponent form. GRBL's may also start at the point, "-?\.[0-9]+":
+// its reading counts a leading 0 among the eight digits it keeps.
+bool isNumberOfFirmware(std::string_view s, bool grbl) {
     if (isExponentForm(s)) return true;
     std::size_t i = s.starts_with('-') ? 1 : 0;
     const std::size_t start = i;
     while (i < s.size() && isDigit(s[i])) ++i;
-    if (i == start) return false;
+    if (i == start && !(grbl && i < s.size() && s[i] == '.')) return false;
     if (i == s.size()) return true;
     if (s[i] != '.' || i + 1 == s.size()) return false;
     for (++i; i < s.size(); ++i)
         if (!isDigit(s[i])) return false;
     return true;
 }
+
+bool isFirmwareNumber(std::string_view s) { return isNumberOfFirmware(s, false); }
+bool isGrblNumber(std::string_view s) { return isNumberOfFirmware(s, true); }
 
 bool isWhole(std::string_view s) {
     if (s.empty() || (s.size() > 1 && s[0] == '0')) return false;
@@ -107,7 +111,7 @@ bool isGearRatio(std::string_view s) {
 
 bool isFirmwareLine(std::string_view line) {
     if (line.size() > 5 && line.starts_with("$10") && line[3] >= '0' && line[3] <= '5' && line[4] == '=')
-        return isFirmwareNumber(line.substr(5));
+        return isGrblNumber(line.substr(5));
     if (line.size() > 5 && line.starts_with("M92 ") && line[4] >= 'A' && line[4] <= 'Z')
         return isFirmwareNumber(line.substr(5));
     if (line == "M500" || line == "[extruder]" || line == "axes:") return true;

@@ -33,7 +33,10 @@ sanitize() {
 # given), two at a time: a fuzzer uses one core. Says when each starts and
 # ends, and every 30 s how far the running ones are. New inputs go to a
 # scratch folder, the checked-in seeds stay as they are; findings (crash-,
-# leak-, timeout-, oom-) are kept in build-fuzz/artifacts/.
+# leak-, timeout-, oom-) are kept in build-fuzz/artifacts/. The mutations
+# follow a fixed seed, so that a run answers the same each time for the same
+# tree; TALVERO_FUZZ_SEED=0 lets libFuzzer pick one, for a search of new
+# ground (a finding then joins fuzz/corpus/ as a seed).
 fuzz_targets() {
     install_groups run unit clang
     install_clang_runtime
@@ -49,7 +52,8 @@ fuzz_targets() {
         echo "fuzz: $target, $runs inputs"
         {
             local status=0
-            build-fuzz/bin/$target -runs="$runs" -max_total_time="${seconds:-300}" -print_final_stats=1 \
+            build-fuzz/bin/$target -runs="$runs" -seed="${TALVERO_FUZZ_SEED:-1}" -max_total_time="${seconds:-300}" \
+                -print_final_stats=1 \
                 -artifact_prefix="build-fuzz/artifacts/$target/" "$work/$target" "fuzz/corpus/$target" \
                 >"$work/$target.log" 2>&1 || status=$?
             echo "$status" >"$work/$target.status"
