@@ -4,6 +4,7 @@
 
 #include "options.h"
 #include "report.h"
+#include "tables.h"
 
 namespace talvero {
 
@@ -36,7 +37,7 @@ constexpr const char* kAxisOptions =
        "  --lead MM           lead screw by its lead, mm per revolution\n"
        "  --starts N          a thread of N starts: lead = pitch times N\n"
        "  --tpi N             inch thread of N threads per inch\n"
-       "  --belt PROFILE      toothed belt: HTD-3M GT2 GT3 HTD-5M MXL XL T2.5 T5\n"
+       "  --belt PROFILE      toothed belt: %s\n"
        "                      (the start drive: HTD-3M)\n"
        "  --belt-pitch MM     toothed belt of any pitch, mm per tooth\n"
        "  --teeth N           teeth on the belt's pulley (16)\n"
@@ -81,10 +82,18 @@ constexpr const char* kManualFile = N_("talvero-axiscalc.html beside the program
 
 std::string helpText(const Messages& messages) {
     std::string text(messages.translate(kUsage));
-    for (const char* part : {kCommonUse, kAxisOptions, kMoreOptions}) {
-        text += '\n';
-        text += messages.translate(part);
+    // The belt profiles, from their table.
+    std::string belts;
+    for (const auto& profile : beltProfiles()) {
+        if (!belts.empty()) belts += ' ';
+        belts += profile.name;
     }
+    text += '\n';
+    text += messages.translate(kCommonUse);
+    text += '\n';
+    text += formatMessage(messages.translate(kAxisOptions), {belts});
+    text += '\n';
+    text += messages.translate(kMoreOptions);
     text += '\n';
     text += formatMessage(messages.translate(kOtherOptions),
                           {messages.translate(kManualBesideProgram ? kManualFile : kManualPage)});
@@ -120,7 +129,9 @@ CommandLineAnswer answerCommandLine(std::span<const std::string_view> args, cons
         if (!answer) return {kExitCalcFailed, {}, answer.error().message + "\n"};
         return {kExitDone, answer.value(), {}};
     }
-    auto report = exactReport(options);
+    const auto request = readExactRequest(options);
+    if (!request) return {kExitCalcFailed, {}, errorBoxText(request.error().message) + "\n"};
+    auto report = exactReport(request.value());
     if (!report) return {kExitCalcFailed, {}, errorBoxText(report.error().message) + "\n"};
     CommandLineAnswer answer{kExitDone, report.value().lines, {}};
     if (const auto& warning = report.value().warning) {

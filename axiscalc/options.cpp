@@ -6,25 +6,14 @@
 
 #include "chars.h"
 #include "drive.h"
+#include "failures.h"
 #include "messages.h"
 #include "numtext.h"
 #include "rational.h"
+#include "tables.h"
 
 namespace talvero {
 namespace {
-
-// The selectors' entries, as in the window's form (ui/Unit1.ui; the form
-// test compares them).
-constexpr std::array<std::string_view, 6> kMicroEntries = {"1x", "2x", "4x", "8x", "16x", "32x"};
-constexpr std::array<std::string_view, 2> kBeltEntries = {"HTD-3M", "GT2"};
-
-template <std::size_t N>
-int entryNamed(const std::array<std::string_view, N>& entries, std::string_view text) {
-    for (std::size_t i = 0; i < N; ++i) {
-        if (sameIgnoringCase(entries[i], text)) return static_cast<int>(i);
-    }
-    return -1;
-}
 
 enum class Option {
     Steps,
@@ -175,7 +164,11 @@ Result<AxisOptions, UsageError> parseOptions(std::span<const std::string_view> a
             case Option::Micro: options.micro = std::move(value); break;
             case Option::Screw:
                 options.drive = Drive::LeadScrew;
-                options.pitch = std::move(value);
+                if (auto lead = namedScrewLead(value)) {
+                    options.namedScrew = NamedScrewOption{std::move(value), std::move(*lead)};
+                } else {
+                    options.pitch = std::move(value);
+                }
                 break;
             case Option::Belt:
                 options.beltGiven = true;
@@ -214,8 +207,9 @@ Result<AxisOptions, UsageError> parseOptions(std::span<const std::string_view> a
     }
     if (given(Option::Starts) && !given(Option::Screw) && !given(Option::Tpi))
         return usage(N_("option '%s' needs '%s' or '%s'"), {"--starts", "--screw", "--tpi"});
-    if (given(Option::Starts) && given(Option::Screw) && namedScrewLead(options.pitch))
-        return usage(N_("option '%s' needs a pitch, and '%s' names a screw by its lead"), {"--starts", options.pitch});
+    if (given(Option::Starts) && options.namedScrew)
+        return usage(N_("option '%s' needs a pitch, and '%s' names a screw by its lead"),
+                     {"--starts", options.namedScrew->name});
     for (const auto& [option, needed] : kNeeds) {
         if (given(option) && !given(needed))
             return usage(N_("option '%s' needs '%s'"), {std::string(nameOf(option)), std::string(nameOf(needed))});
@@ -260,7 +254,7 @@ Result<AxisOptions, UsageError> parseOptions(std::span<const std::string_view> a
         };
         const auto steps = parseInteger(options.steps);
         if (steps && steps.value() == 0) return refuse(Option::Steps, options.steps);
-        if (given(Option::Screw) && !namedScrewLead(options.pitch) && readsAsNotPositive(options.pitch))
+        if (given(Option::Screw) && !options.namedScrew && readsAsNotPositive(options.pitch))
             return refuse(Option::Screw, options.pitch);
         const auto teeth = parseInteger(options.teeth);
         if (options.drive == Drive::Belt && !given(Option::Current) && teeth && teeth.value() == 0)
@@ -277,21 +271,64 @@ std::vector<std::string_view> optionNames() {
 }
 
 AxisData axisFromOptions(const AxisOptions& options) {
-    return AxisData{options.steps, entryNamed(kMicroEntries, options.micro), options.micro, options.pitch,
-                    options.drive, entryNamed(kBeltEntries, options.belt),   options.belt,  options.teeth};
+    return AxisData{options.steps, microsteppingEntryNamed(options.micro), options.micro, options.pitch,
+                    options.drive, windowBeltEntryNamed(options.belt),     options.belt,  options.teeth};
 }
 
 bool beyondTheWindow(const AxisOptions& options) {
-    const bool windowDrive = options.drive == Drive::LeadScrew ? !namedScrewLead(options.pitch).has_value()
-                                                               : entryNamed(kBeltEntries, options.belt) >= 0 ||
-                                                                     !beltProfilePitch(options.belt).has_value();
+    const bool windowDrive = options.drive == Drive::LeadScrew
+                                 ? !options.namedScrew
+                                 : windowBeltEntryNamed(options.belt) >= 0 || beltProfileNamed(options.belt) == nullptr;
     return !windowDrive || options.lead || options.starts || options.tpi || options.beltPitch || options.ratio ||
            options.calibrate || options.current || options.feed || options.maxRate || options.firmware ||
            options.perInch || options.precision;
 }
 
+Result<ExactRequest> readExactRequest(const AxisOptions& options) {
+    const AxisData fields = axisFromOptions(options);
+    const auto optional = [](const std::optional<std::string>& text) {
+        return text ? std::optional<std::string_view>(*text) : std::nullopt;
+    };
+    DriveTexts drive{options.drive, optional(options.lead), optional(options.tpi),       optional(options.starts),
+                     std::nullopt,  options.pitch,          optional(options.beltPitch), options.belt,
+                     options.teeth};
+    if (options.namedScrew) drive.named = NamedScrew{options.namedScrew->name, options.namedScrew->lead};
+
+    ExactRequest request;
+    request.firmware = options.firmware;
+    request.axisLetter = options.axis;
+    request.perInch = options.perInch;
+    request.precision = options.precision;
+    // Each reading's value into its place; false, and its failure kept,
+    // for the first that fails.
+    Error failure;
+    const auto read = [&failure](auto reading, auto& into) {
+        if (!reading) {
+            failure = reading.error();
+            return false;
+        }
+        into = reading.value();
+        return true;
+    };
+    if (!read(readMotor(fields.motorSteps, fields.microIndex, fields.microText), request.motor)) return failure;
+    if (options.current) {
+        if (!read(parseExactReal(*options.current), request.current)) return failure;
+    } else {
+        AnyDrive kind = ScrewPitch{};
+        if (!read(readDrive(drive), kind)) return failure;
+        std::optional<Ratio> reduction;
+        if (options.ratio && !read(readRatio(*options.ratio), reduction)) return failure;
+        request.axis = Axis{request.motor, std::move(kind), std::move(reduction)};
+    }
+    if (options.calibrate && !read(readCalibration(*options.calibrate), request.calibration)) return failure;
+    if (options.feed && !read(parseExactReal(*options.feed), request.feed)) return failure;
+    if (options.maxRate && !read(parseExactReal(*options.maxRate), request.stepRateLimit)) return failure;
+    return request;
+}
+
 Result<std::string> answerOptions(const AxisOptions& options) {
-    const auto result = calculate(axisFromOptions(options));
+    const AxisData fields = axisFromOptions(options);
+    const auto result = calculate(fields);
     if (!result) return Error{errorBoxText(result.error().message)};
     const AxisLines& lines = result.value();
     std::string text;

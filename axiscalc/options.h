@@ -13,37 +13,47 @@
 #include <vector>
 
 #include "axis.h"
+#include "drive.h"
 #include "firmware.h"
+#include "rational.h"
 #include "result.h"
 
 namespace talvero {
+
+// A screw named on the command line (--screw TR8x8): the name as given
+// and its lead (drive.h namedScrewLead).
+struct NamedScrewOption {
+    std::string name;
+    Rational lead;
+};
 
 // The window's fields, each at its start value until an option sets it,
 // and the options beyond the window, each empty until given.
 struct AxisOptions {
     std::string steps = "200";
     std::string micro = "8x";
-    std::string pitch = "1.25";
+    std::string pitch = "1.25";  // --screw with a pitch
     Drive drive = Drive::Belt;
     std::string belt = "HTD-3M";
     std::string teeth = "16";
     bool help = false;
     bool version = false;
 
-    std::optional<std::string> lead;       // --lead: mm per screw revolution
-    std::optional<std::string> starts;     // --starts: lead = pitch × starts
-    std::optional<std::string> tpi;        // --tpi: an inch thread
-    std::optional<std::string> beltPitch;  // --belt-pitch: mm per tooth
-    bool beltGiven = false;                // --belt was given (its text is in belt)
-    std::optional<std::string> ratio;      // --ratio: motor side : driven side, stages by ','
-    std::optional<std::string> calibrate;  // --calibrate: commanded:measured
-    std::optional<std::string> current;    // --current: the steps/mm now set, instead of an axis
-    std::optional<std::string> feed;       // --feed: mm per minute
-    std::optional<std::string> maxRate;    // --max-rate: the step rate warned about
-    std::optional<Firmware> firmware;      // --firmware
-    char axis = 0;                         // --axis, upper case; 0 when not given
-    bool perInch = false;                  // --per-inch
-    bool precision = false;                // --precision
+    std::optional<NamedScrewOption> namedScrew;  // --screw with a screw's name
+    std::optional<std::string> lead;             // --lead: mm per screw revolution
+    std::optional<std::string> starts;           // --starts: lead = pitch × starts
+    std::optional<std::string> tpi;              // --tpi: an inch thread
+    std::optional<std::string> beltPitch;        // --belt-pitch: mm per tooth
+    bool beltGiven = false;                      // --belt was given (its text is in belt)
+    std::optional<std::string> ratio;            // --ratio: motor side : driven side, stages by ','
+    std::optional<std::string> calibrate;        // --calibrate: commanded:measured
+    std::optional<std::string> current;          // --current: the steps/mm now set, instead of an axis
+    std::optional<std::string> feed;             // --feed: mm per minute
+    std::optional<std::string> maxRate;          // --max-rate: the step rate warned about
+    std::optional<Firmware> firmware;            // --firmware
+    char axis = 0;                               // --axis, upper case; 0 when not given
+    bool perInch = false;                        // --per-inch
+    bool precision = false;                      // --precision
 };
 
 // Why a command line is bad usage, in one line: an English pattern
@@ -84,6 +94,26 @@ struct UsageError {
 // answer is the window's, from its own arithmetic (answerOptions);
 // otherwise every number is exact (report.h).
 [[nodiscard]] bool beyondTheWindow(const AxisOptions& options);
+
+// The options beyond the window read into what the exact answer is made
+// of (report.h), in the order their failures are checked: the motor, then
+// either --current or the drive (a screw's lead, threads per inch or pitch,
+// then its starts; a belt's pitch or profile, then its teeth) and the
+// ratio, then --calibrate, --feed and --max-rate. The views in it are into
+// the options, which must outlive it.
+struct ExactRequest {
+    Motor motor;
+    std::optional<Axis> axis;         // the drive and reduction; empty with --current
+    std::optional<Rational> current;  // --current: the steps/mm now set
+    std::optional<Calibration> calibration;
+    std::optional<Rational> feed;  // mm per minute
+    Rational stepRateLimit = defaultStepRateLimit();
+    std::optional<Firmware> firmware;
+    char axisLetter = 0;  // --axis, upper case; 0 when not given
+    bool perInch = false;
+    bool precision = false;
+};
+[[nodiscard]] Result<ExactRequest> readExactRequest(const AxisOptions& options);
 
 // What the window shows: the three result lines, each with its line break,
 // or the error box's text (the message and the box's full stop).

@@ -43,8 +43,9 @@ struct Report {
     std::optional<StepRateWarning> warning;
 };
 
-// The report for the options, or the calculation's message without the
-// error box's full stop.
-[[nodiscard]] Result<Report> exactReport(const AxisOptions& options);
+// The report for the options read (options.h readExactRequest), or the
+// calculation's message without the error box's full stop. It reads
+// nothing: it calculates and writes.
+[[nodiscard]] Result<Report> exactReport(const ExactRequest& request);
 
 }  // namespace talvero

@@ -6,29 +6,19 @@
 
 #include "chars.h"
 #include "extended.h"
+#include "failures.h"
 #include "numtext.h"
 
 namespace talvero {
 
 namespace {
 
-constexpr std::array<int, 6> kMicrostepping{1, 2, 4, 8, 16, 32};
-constexpr std::array<Extended, 2> kBeltPitch{Extended::fromInteger(3),
-                                             Extended::fromInteger(2)};  // HTD-3M, GT2: mm per tooth
 constexpr int kMaxTypedFactor = 256;
 
-CalcFailure failure(std::string message, bool cleared) { return CalcFailure{std::move(message), cleared}; }
-
-Result<int, Error> inRange(std::string_view text, int max) {
-    auto value = parseInteger(text);
-    if (!value) return value.error();
-    if (value.value() < 0 || value.value() > max)
-        return quotedError(text, " liegt nicht im gültigen Bereich von 0 bis " + std::to_string(max));
-    return value.value();
-}
+CalcFailure failure(const Error& error, bool cleared) { return CalcFailure{error.message, cleared}; }
 
 // A factor typed into the microstepping selector: "64x", "10", " 25X ".
-Result<int, Error> typedFactor(std::string_view text) {
+Result<int> typedFactor(std::string_view text) {
     std::size_t i = skipBlanks(text, 0);
     const std::size_t first = i;
     int factor = 0;
@@ -37,15 +27,25 @@ Result<int, Error> typedFactor(std::string_view text) {
     const bool digits = i > first;
     if (i < text.size() && (text[i] == 'x' || text[i] == 'X')) ++i;
     if (!digits || skipBlanks(text, i) != text.size() || factor < 1 || factor > kMaxTypedFactor)
-        return quotedError(text, " ist kein gültiger Microstepping-Faktor");
+        return failures::notAMicrosteppingFactor(text);
     return factor;
 }
 
+// A profile's pitch as the window's arithmetic takes it; the window's
+// profiles are whole millimetres, held exactly.
+Extended beltPitch(const BeltProfile& profile) {
+    constexpr std::int64_t kMicrometresPerMm = 1000;
+    const auto micrometres = static_cast<std::uint64_t>(profile.pitchMicrometres);
+    if (profile.pitchMicrometres % kMicrometresPerMm == 0)
+        return Extended::fromInteger(micrometres / kMicrometresPerMm);
+    return divide(Extended::fromInteger(micrometres), Extended::fromInteger(kMicrometresPerMm));
+}
+
 // n / divisor with the floating-point errors a calculation can end in.
-Result<double, Error> quotient(std::int32_t n, Extended divisor) {
-    if (divisor.isZero()) return Error{n == 0 ? "Ungültige Gleitkommaoperation" : "Gleitkommadivision durch Null"};
+Result<double> quotient(std::int32_t n, Extended divisor) {
+    if (divisor.isZero()) return failures::divisionByZero(n == 0);
     const Extended q = divide(Extended::fromInteger(static_cast<std::uint64_t>(n)), divisor);
-    if (overflowsDouble(q)) return Error{"Gleitkommaüberlauf"};
+    if (overflowsDouble(q)) return failures::overflow();
     return toDouble(q);
 }
 
@@ -64,49 +64,89 @@ ResultLine line(std::string_view head, double value, std::string_view tail) {
     });
 }
 
-AxisLines lines(double spmm, std::int32_t spu, double mmpu) {
-    return AxisLines{line({}, spmm, kStepsPerMm), line(kStepsPerRevolution, static_cast<double>(spu), {}),
-                     line(kMmPerRevolution, mmpu, {})};
+AxisLines lines(double stepsPerMm, std::int32_t microstepsPerRevolution, double mmPerRevolution) {
+    return AxisLines{line({}, stepsPerMm, kStepsPerMm),
+                     line(kStepsPerRevolution, static_cast<double>(microstepsPerRevolution), {}),
+                     line(kMmPerRevolution, mmPerRevolution, {})};
 }
 
 }  // namespace
 
 Result<int> microsteppingFactor(int index, std::string_view text) {
-    if (index >= 0 && index < static_cast<int>(kMicrostepping.size()))
-        return kMicrostepping[static_cast<std::size_t>(index)];
+    if (index >= 0 && index < static_cast<int>(kMicrosteppingEntries.size()))
+        return kMicrosteppingEntries[static_cast<std::size_t>(index)].factor;
     return typedFactor(text);
 }
+
+Result<Motor> readMotor(std::string_view motorSteps, int microIndex, std::string_view microText) {
+    const auto steps = parseIntegerIn(motorSteps, 0, kMaxMotorSteps);
+    if (!steps) return steps.error();
+    const auto factor = microsteppingFactor(microIndex, microText);
+    if (!factor) return factor.error();
+    return Motor{steps.value(), factor.value()};
+}
+
+Result<int> readPulleyTeeth(std::string_view text) { return parseIntegerIn(text, 0, kMaxPulleyTeeth); }
 
 std::string errorBoxText(std::string message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') message += '.';
     return message;
 }
 
-Result<AxisLines, CalcFailure> calculate(const AxisData& axis) {
-    const auto msteps = inRange(axis.motorSteps, kMaxMotorSteps);
-    if (!msteps) return failure(msteps.error().message, false);
-    const auto factor = microsteppingFactor(axis.microIndex, axis.microText);
-    if (!factor) return failure(factor.error().message, false);
-    const auto steigung = parseReal(axis.pitch);
-    if (!steigung) return failure(steigung.error().message, false);
+namespace {
 
+// The reading and the arithmetic, each in one place; calculate runs them
+// as one piece, inlined, so that the axis between them lives in registers
+// rather than being stored and copied (which costs the window's
+// calculation a third of its time).
+[[gnu::always_inline]] inline Result<WindowAxis, CalcFailure> readFields(const AxisData& fields) {
+    const auto motor = readMotor(fields.motorSteps, fields.microIndex, fields.microText);
+    if (!motor) return failure(motor.error(), false);
+    const auto pitch = scanReal(fields.pitch);
+    if (!pitch) return failure(pitch.error(), false);
+    if (fields.drive == Drive::LeadScrew)
+        return Result<WindowAxis, CalcFailure>(std::in_place, motor.value(), ScrewPitch{pitch.value()});
+
+    // The belt does not use the pitch, but the field must still convert.
+    if (const auto stored = realValue(pitch.value()); !stored) return failure(stored.error(), false);
     // From here on the result boxes are empty.
-    const std::int32_t n = msteps.value() * factor.value();  // at most kMaxMotorSteps * 256: exact
-    if (axis.drive == Drive::LeadScrew) {
-        const auto spmm = quotient(n, Extended::fromDouble(steigung.value()));
-        if (!spmm) return failure(spmm.error().message, true);
-        return lines(spmm.value(), n, steigung.value());
-    }
+    if (fields.beltIndex < 0 || fields.beltIndex >= static_cast<int>(kWindowBeltProfiles))
+        return failure(failures::notABeltProfile(fields.beltText), true);
+    const auto teeth = readPulleyTeeth(fields.teeth);
+    if (!teeth) return failure(teeth.error(), true);
+    return Result<WindowAxis, CalcFailure>(
+        std::in_place, motor.value(),
+        BeltByProfile{&kBeltProfiles[static_cast<std::size_t>(fields.beltIndex)], teeth.value()});
+}
 
-    if (axis.beltIndex < 0 || axis.beltIndex >= static_cast<int>(kBeltPitch.size()))
-        return failure(quotedError(axis.beltText, " ist kein gültiges Riemenprofil").message, true);
-    const auto pullyz = inRange(axis.teeth, kMaxPulleyTeeth);
-    if (!pullyz) return failure(pullyz.error().message, true);
-    const Extended d = multiply(Extended::fromInteger(static_cast<std::uint64_t>(pullyz.value())),
-                                kBeltPitch[static_cast<std::size_t>(axis.beltIndex)]);
-    const auto spmm = quotient(n, d);
-    if (!spmm) return failure(spmm.error().message, true);
-    return lines(spmm.value(), n, toDouble(d));
+[[gnu::always_inline]] inline Result<AxisLines, CalcFailure> arithmetic(const WindowAxis& axis) {
+    const std::int32_t n = axis.motor.microstepsPerRevolution();  // at most kMaxMotorSteps * 256: exact
+    if (const auto* screw = std::get_if<ScrewPitch>(&axis.drive)) {
+        const auto pitch = realValue(screw->pitch);
+        if (!pitch) return failure(pitch.error(), false);
+        // From here on the result boxes are empty.
+        const auto stepsPerMm = quotient(n, Extended::fromDouble(pitch.value()));
+        if (!stepsPerMm) return failure(stepsPerMm.error(), true);
+        return lines(stepsPerMm.value(), n, pitch.value());
+    }
+    const auto& belt = std::get<BeltByProfile>(axis.drive);
+    const Extended travel =
+        multiply(Extended::fromInteger(static_cast<std::uint64_t>(belt.teeth)), beltPitch(*belt.profile));
+    const auto stepsPerMm = quotient(n, travel);
+    if (!stepsPerMm) return failure(stepsPerMm.error(), true);
+    return lines(stepsPerMm.value(), n, toDouble(travel));
+}
+
+}  // namespace
+
+Result<WindowAxis, CalcFailure> readWindowAxis(const AxisData& fields) { return readFields(fields); }
+
+Result<AxisLines, CalcFailure> windowLines(const WindowAxis& axis) { return arithmetic(axis); }
+
+Result<AxisLines, CalcFailure> calculate(const AxisData& axis) {
+    const auto read = readFields(axis);
+    if (!read) return read.error();
+    return arithmetic(read.value());
 }
 
 }  // namespace talvero

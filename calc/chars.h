@@ -18,6 +18,13 @@ namespace talvero {
     return i;
 }
 
+// Reads one optional '+' or '-' at i, directly before what follows; true
+// for '-'.
+constexpr bool readSign(std::string_view text, std::size_t& i) {
+    if (i >= text.size() || (text[i] != '+' && text[i] != '-')) return false;
+    return text[i++] == '-';
+}
+
 [[nodiscard]] constexpr char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Names, entries and units are ASCII: its case is all there is to ignore.

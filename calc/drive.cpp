@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "axis.h"
 #include "chars.h"
+#include "failures.h"
 #include "numtext.h"
 
 namespace talvero {
@@ -18,19 +18,6 @@ bool consumePrefix(std::string_view& text, std::string_view prefix) {
     if (text.size() < prefix.size() || !sameIgnoringCase(text.substr(0, prefix.size()), prefix)) return false;
     text.remove_prefix(prefix.size());
     return true;
-}
-
-Result<int> inRange(std::string_view text, int min, int max) {
-    const auto value = parseInteger(text);
-    if (!value) return value.error();
-    if (value.value() < min || value.value() > max) {
-        std::string tail = " liegt nicht im gültigen Bereich von ";
-        tail += std::to_string(min);
-        tail += " bis ";
-        tail += std::to_string(max);
-        return quotedError(text, tail);
-    }
-    return value.value();
 }
 
 // "12", "2.5", ".5": digits with at most one '.', nothing else. Empty for
@@ -57,21 +44,10 @@ std::optional<Rational> leadingPositive(std::string_view& text) {
 
 }  // namespace
 
-// ISO 261's coarse pitches from M2 to M24, first, second and third choice
-// (M5.5, M15 and M17 have fine pitches only): pitch = numerator /
-// denominator mm.
-constexpr std::array<MetricCoarsePitch, 21> kCoarsePitches{{
-    {"2", 2, 5},  {"2.2", 9, 20}, {"2.5", 9, 20}, {"3", 1, 2},  {"3.5", 3, 5}, {"4", 7, 10}, {"4.5", 3, 4},
-    {"5", 4, 5},  {"6", 1, 1},    {"7", 1, 1},    {"8", 5, 4},  {"9", 5, 4},   {"10", 3, 2}, {"11", 3, 2},
-    {"12", 7, 4}, {"14", 2, 1},   {"16", 2, 1},   {"18", 5, 2}, {"20", 5, 2},  {"22", 5, 2}, {"24", 3, 1},
-}};
-
-std::span<const MetricCoarsePitch> metricCoarsePitches() { return kCoarsePitches; }
-
 namespace {
 
 std::optional<Rational> metricLead(std::string_view rest) {
-    for (const auto& coarse : kCoarsePitches)
+    for (const auto& coarse : kMetricCoarsePitches)
         if (rest == coarse.size) return coarse.pitch();
     if (!leadingPositive(rest)) return std::nullopt;
     if (!consumePrefix(rest, "x")) return std::nullopt;
@@ -136,12 +112,45 @@ std::optional<std::pair<Rational, Rational>> positivePair(std::string_view text)
 
 }  // namespace
 
-Result<Motor> readMotor(std::string_view motorSteps, int microIndex, std::string_view microText) {
-    const auto steps = inRange(motorSteps, 0, kMaxMotorSteps);
-    if (!steps) return steps.error();
-    const auto factor = microsteppingFactor(microIndex, microText);
-    if (!factor) return factor.error();
-    return Motor{steps.value(), factor.value()};
+Result<AnyDrive> readDrive(const DriveTexts& texts) {
+    const auto starts = [&texts]() -> Result<int> {
+        return texts.starts ? readThreadStarts(*texts.starts) : Result<int>(1);
+    };
+    if (texts.drive == Drive::LeadScrew) {
+        if (texts.lead) {
+            const auto lead = scanReal(*texts.lead);
+            if (!lead) return lead.error();
+            return AnyDrive{ScrewLead{lead.value()}};
+        }
+        if (texts.tpi) {
+            const auto tpi = scanReal(*texts.tpi);
+            if (!tpi) return tpi.error();
+            const auto count = starts();
+            if (!count) return count.error();
+            return AnyDrive{InchThread{tpi.value(), count.value()}};
+        }
+        if (texts.named) return AnyDrive{*texts.named};
+        const auto pitch = scanReal(texts.pitch);
+        if (!pitch) return pitch.error();
+        if (!texts.starts) return AnyDrive{ScrewPitch{pitch.value()}};
+        const auto count = starts();
+        if (!count) return count.error();
+        return AnyDrive{MultiStartScrew{pitch.value(), count.value()}};
+    }
+    std::optional<DecimalForm> pitch;
+    const BeltProfile* profile = nullptr;
+    if (texts.beltPitch) {
+        const auto typed = scanReal(*texts.beltPitch);
+        if (!typed) return typed.error();
+        pitch = typed.value();
+    } else {
+        profile = beltProfileNamed(texts.belt);
+        if (profile == nullptr) return failures::notABeltProfile(texts.belt);
+    }
+    const auto teeth = readPulleyTeeth(texts.teeth);
+    if (!teeth) return teeth.error();
+    if (pitch) return AnyDrive{BeltByPitch{*pitch, teeth.value()}};
+    return AnyDrive{BeltByProfile{profile, teeth.value()}};
 }
 
 Rational mmPerInch() { return Rational::fraction(254, 10); }
@@ -155,33 +164,10 @@ std::optional<Rational> namedScrewLead(std::string_view name) {
     return inchThreadLead(name);
 }
 
-namespace {
-constexpr std::array<BeltProfile, 8> kBeltProfiles{{
-    {"HTD-3M", 3000},
-    {"GT2", 2000},
-    {"GT3", 3000},
-    {"HTD-5M", 5000},
-    {"MXL", 2032},  // 0.08 in
-    {"XL", 5080},   // 0.2 in
-    {"T2.5", 2500},
-    {"T5", 5000},
-}};
-}  // namespace
-
-std::span<const BeltProfile> beltProfiles() { return kBeltProfiles; }
-
-std::optional<Rational> beltProfilePitch(std::string_view name) {
-    for (const auto& profile : kBeltProfiles)
-        if (sameIgnoringCase(profile.name, name)) return profile.pitch();
-    return std::nullopt;
-}
-
-Result<int> readThreadStarts(std::string_view text) { return inRange(text, 1, kMaxThreadStarts); }
-
-Result<int> readPulleyTeeth(std::string_view text) { return inRange(text, 0, kMaxPulleyTeeth); }
+Result<int> readThreadStarts(std::string_view text) { return parseIntegerIn(text, 1, kMaxThreadStarts); }
 
 Result<Ratio> readRatio(std::string_view text) {
-    const auto fail = [text] { return quotedError(text, " ist kein gültiges Übersetzungsverhältnis"); };
+    const auto fail = [text] { return failures::notARatio(text); };
     Ratio ratio{Rational(1), {}};
     std::string_view rest = text;
     for (;;) {
@@ -199,7 +185,7 @@ Result<Ratio> readRatio(std::string_view text) {
 }
 
 Result<Rational> divideExactly(const Rational& a, const Rational& b) {
-    if (b.isZero()) return Error{a.isZero() ? "Ungültige Gleitkommaoperation" : "Gleitkommadivision durch Null"};
+    if (b.isZero()) return failures::divisionByZero(a.isZero());
     return a / b;
 }
 
@@ -211,10 +197,50 @@ Result<ExactAxis> exactAxis(std::int32_t microstepsPerRevolution, const Rational
     return ExactAxis{stepsPerMm.value(), microstepsPerRevolution, travelPerTurn / reduction};
 }
 
+namespace {
+
+// The travel of each kind of drive.
+struct Travel {
+    Result<Rational> operator()(const ScrewPitch& screw) const { return exactValue(screw.pitch); }
+    Result<Rational> operator()(const MultiStartScrew& screw) const {
+        return exactValue(screw.pitch) * Rational(screw.starts);
+    }
+    Result<Rational> operator()(const NamedScrew& screw) const { return screw.lead; }
+    Result<Rational> operator()(const ScrewLead& screw) const { return exactValue(screw.lead); }
+    Result<Rational> operator()(const InchThread& thread) const {
+        return divideExactly(mmPerInch() * Rational(thread.starts), exactValue(thread.threadsPerInch));
+    }
+    Result<Rational> operator()(const BeltByProfile& belt) const {
+        return Rational(belt.teeth) * belt.profile->pitch();
+    }
+    Result<Rational> operator()(const BeltByPitch& belt) const { return Rational(belt.teeth) * exactValue(belt.pitch); }
+};
+
+}  // namespace
+
+Result<Rational> travelPerTurn(const AnyDrive& drive) { return std::visit(Travel{}, drive); }
+
+Result<ExactAxis> exactAxis(const Axis& axis) {
+    const auto travel = travelPerTurn(axis.drive);
+    if (!travel) return travel.error();
+    return exactAxis(axis.motor.microstepsPerRevolution(), travel.value(),
+                     axis.reduction ? axis.reduction->reduction : Rational(1));
+}
+
+Result<Calibration> readCalibration(std::string_view commandedMeasured) {
+    auto distances = positivePair(commandedMeasured);
+    if (!distances) return failures::notACalibration(commandedMeasured);
+    return Calibration{std::move(distances->first), std::move(distances->second)};
+}
+
+Rational calibrated(const Rational& currentStepsPerMm, const Calibration& calibration) {
+    return currentStepsPerMm * calibration.commanded / calibration.measured;
+}
+
 Result<Rational> calibrate(const Rational& currentStepsPerMm, std::string_view commandedMeasured) {
-    const auto distances = positivePair(commandedMeasured);
-    if (!distances) return quotedError(commandedMeasured, " ist keine gültige Kalibrierung");
-    return currentStepsPerMm * distances->first / distances->second;
+    const auto calibration = readCalibration(commandedMeasured);
+    if (!calibration) return calibration.error();
+    return calibrated(currentStepsPerMm, calibration.value());
 }
 
 Result<Precision> precisionOf(const Rational& stepsPerMm, std::int32_t microstepping) {
@@ -222,7 +248,7 @@ Result<Precision> precisionOf(const Rational& stepsPerMm, std::int32_t microstep
     const auto umPerMicrostep = divideExactly(umPerMm, stepsPerMm);
     if (!umPerMicrostep) return umPerMicrostep.error();
     const auto written = shown(stepsPerMm);
-    if (!written) return Error{"Gleitkommaüberlauf"};
+    if (!written) return failures::overflow();
     // A move of 1 m takes written × 1000 steps, each stepsPerMm-th of a mm.
     const Rational umPerMetre(1'000'000);
     const Rational error = (written->value - stepsPerMm) / stepsPerMm * umPerMetre;

@@ -11,26 +11,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string_view>
+#include <variant>
 #include <vector>
 
+#include "axis.h"
+#include "decimal.h"
 #include "rational.h"
 #include "result.h"
+#include "tables.h"
 
 namespace talvero {
-
-// Microsteps per motor revolution, the motor steps and the microstepping
-// read as calculate() (axis.h) reads them, checked in the same order with
-// the same messages: the motor steps by the integer conversion, then
-// 0..kMaxMotorSteps; the microstepping by its entry (0..5 for 1x..32x) or,
-// for none, the text as a factor 1..256 with an optional final 'x'.
-struct Motor {
-    std::int32_t fullSteps = 0;
-    std::int32_t microstepping = 0;
-    [[nodiscard]] std::int32_t microstepsPerRevolution() const { return fullSteps * microstepping; }
-};
-[[nodiscard]] Result<Motor> readMotor(std::string_view motorSteps, int microIndex, std::string_view microText);
 
 // 25.4 mm, exactly.
 [[nodiscard]] Rational mmPerInch();
@@ -43,41 +34,15 @@ struct Motor {
 // divide the lead), ball screws "SFU", "SFK", "SFE" or "DFU" followed by
 // two digits of diameter and two of lead ("SFU1605": 5 mm), and inch
 // threads "<size>-<threads per inch>" with an optional " Acme"
-// ("5/16-18", "#10-24", "3/8-12 Acme"). Empty for any other text.
+// ("5/16-18", "#10-24", "3/8-12 Acme"). Empty for any other text. The
+// metric sizes known are tables.h kMetricCoarsePitches.
 [[nodiscard]] std::optional<Rational> namedScrewLead(std::string_view name);
-
-// ISO 261's coarse series from M2 to M24 (first, second and third choice):
-// the size as written after the "M" and its pitch in mm.
-struct MetricCoarsePitch {
-    std::string_view size;
-    std::int64_t numerator;
-    std::int64_t denominator;
-    [[nodiscard]] Rational pitch() const { return Rational::fraction(numerator, denominator); }
-};
-[[nodiscard]] std::span<const MetricCoarsePitch> metricCoarsePitches();
-
-// The belt profiles by name and pitch (mm per tooth): HTD-3M 3, GT2 2,
-// GT3 3, HTD-5M 5, MXL 2.032, XL 5.08, T2.5 2.5, T5 5.
-struct BeltProfile {
-    std::string_view name;
-    std::int64_t pitchNumerator;  // the pitch is this / 1000 mm
-    [[nodiscard]] Rational pitch() const { return Rational::fraction(pitchNumerator, 1000); }
-};
-[[nodiscard]] std::span<const BeltProfile> beltProfiles();
-
-// The pitch of a belt profile of beltProfiles by name, ignoring case.
-// Empty for any other text.
-[[nodiscard]] std::optional<Rational> beltProfilePitch(std::string_view name);
 
 // The starts of a multi-start thread: the integer conversion, then
 // 1..kMaxThreadStarts ("'<text>' liegt nicht im gültigen Bereich von 1 bis
 // 255").
 inline constexpr int kMaxThreadStarts = 255;
 [[nodiscard]] Result<int> readThreadStarts(std::string_view text);
-
-// The teeth on the pulley: as calculate() reads them, the integer
-// conversion, then 0..kMaxPulleyTeeth.
-[[nodiscard]] Result<int> readPulleyTeeth(std::string_view text);
 
 // A reduction between the motor and the screw or the belt's pulley:
 // stages "<motor side>:<driven side>" (teeth, or turns of the driven side
@@ -99,6 +64,57 @@ struct Ratio {
 inline constexpr std::size_t kMaxRatioStages = 16;
 [[nodiscard]] Result<Ratio> readRatio(std::string_view text);
 
+// The command line's further drives, beside the window's two (axis.h).
+// Numbers typed are held in their decimal form; views must outlive the axis.
+struct MultiStartScrew {  // a screw of this pitch and starts: lead = pitch × starts
+    DecimalForm pitch;
+    int starts = 1;  // 1..kMaxThreadStarts
+};
+struct NamedScrew {  // a screw by its name (namedScrewLead)
+    std::string_view name;
+    Rational lead;
+};
+struct ScrewLead {  // a screw by its lead, mm per revolution
+    DecimalForm lead;
+};
+struct InchThread {  // threads per inch, of one or more starts
+    DecimalForm threadsPerInch;
+    int starts = 1;
+};
+struct BeltByPitch {  // a toothed belt of any pitch, mm per tooth
+    DecimalForm pitch;
+    int teeth = 0;
+};
+using AnyDrive =
+    std::variant<ScrewPitch, MultiStartScrew, NamedScrew, ScrewLead, InchThread, BeltByProfile, BeltByPitch>;
+
+// An axis in all the command line can say of it: the motor, the drive and
+// the reduction between them.
+struct Axis {
+    Motor motor;
+    AnyDrive drive;
+    std::optional<Ratio> reduction;  // none: the motor turns the screw or the pulley itself
+};
+
+// A drive's texts as the command line gives them.
+struct DriveTexts {
+    Drive drive = Drive::Belt;
+    std::optional<std::string_view> lead;       // a screw by its lead
+    std::optional<std::string_view> tpi;        // an inch thread
+    std::optional<std::string_view> starts;     // of the pitch's or the inch thread's screw
+    std::optional<NamedScrew> named;            // a screw by its name
+    std::string_view pitch;                     // otherwise a screw by its pitch
+    std::optional<std::string_view> beltPitch;  // a belt by its pitch
+    std::string_view belt;                      // otherwise by its profile
+    std::string_view teeth;
+};
+
+// The drive of those texts, read in the order they are checked: a screw's
+// lead, or its threads per inch then starts, or its name, or its pitch then
+// starts; a belt's pitch or profile ("'<text>' ist kein gültiges
+// Riemenprofil"), then its teeth.
+[[nodiscard]] Result<AnyDrive> readDrive(const DriveTexts& texts);
+
 // a ÷ b, failing as the window's arithmetic does: "Ungültige
 // Gleitkommaoperation" for 0 ÷ 0, "Gleitkommadivision durch Null" for any
 // other a ÷ 0.
@@ -117,11 +133,25 @@ struct ExactAxis {
 [[nodiscard]] Result<ExactAxis> exactAxis(std::int32_t microstepsPerRevolution, const Rational& travelPerTurn,
                                           const Rational& reduction);
 
+// The travel per turn of the screw or of the belt's pulley, exactly. Fails
+// as divideExactly for 0 threads per inch.
+[[nodiscard]] Result<Rational> travelPerTurn(const AnyDrive& drive);
+
+// The same for an axis: its drive's travel per turn, its motor and its
+// reduction.
+[[nodiscard]] Result<ExactAxis> exactAxis(const Axis& axis);
+
 // A calibration "<commanded>:<measured>" (the distance a move was told to
 // go and the distance it went, in the same unit, both positive numbers by
 // the real conversion's grammar) applied to the steps/mm now set: current
 // × commanded ÷ measured. Fails with "'<text>' ist keine gültige
-// Kalibrierung".
+// Kalibrierung". readCalibration reads the text, calibrated applies it.
+struct Calibration {
+    Rational commanded;
+    Rational measured;
+};
+[[nodiscard]] Result<Calibration> readCalibration(std::string_view commandedMeasured);
+[[nodiscard]] Rational calibrated(const Rational& currentStepsPerMm, const Calibration& calibration);
 [[nodiscard]] Result<Rational> calibrate(const Rational& currentStepsPerMm, std::string_view commandedMeasured);
 
 // How fine and how exact a steps/mm value is: the travel per full step and

@@ -10,6 +10,7 @@
 #include "binary.h"
 #include "chars.h"
 #include "extended.h"
+#include "failures.h"
 #include "wide.h"
 
 namespace talvero {
@@ -24,16 +25,10 @@ int hexDigitValue(char c) {
     return -1;
 }
 
-// Reads one optional '+' or '-' at i; true for '-'.
-bool readSign(std::string_view text, std::size_t& i) {
-    if (i >= text.size() || (text[i] != '+' && text[i] != '-')) return false;
-    return text[i++] == '-';
-}
-
 }  // namespace
 
 Result<std::int32_t> parseInteger(std::string_view text) {
-    const auto fail = [text] { return quotedError(text, " ist kein gültiger Integerwert"); };
+    const auto fail = [text] { return failures::notAnInteger(text); };
 
     std::size_t i = skipBlanks(text, 0);
     const bool negative = readSign(text, i);
@@ -62,67 +57,19 @@ Result<std::int32_t> parseInteger(std::string_view text) {
     return static_cast<std::int32_t>(bits);  // modulo 2^32, well defined since C++20
 }
 
-Result<double> parseReal(std::string_view text) {
-    const auto fail = [text] { return quotedError(text, " ist kein gültiger Gleitkommawert"); };
-
-    std::size_t i = skipBlanks(text, 0);
-    const bool negative = readSign(text, i);
-
-    // The digits as one integer: the first 19 significant digits are kept
-    // exactly (they fit 64 bits); later integer digits only scale, later
-    // fraction digits are dropped. They could change the double only within
-    // 1e-19 of a rounding boundary, far below what the 64-bit significand
-    // itself resolves.
-    constexpr int kKeptDigits = 19;
-    std::uint64_t mantissa = 0;
-    int keptDigits = 0;
-    std::int64_t exponent = 0;
-    bool sawDigit = false;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        sawDigit = true;
-        const auto digit = static_cast<std::uint64_t>(text[i] - '0');
-        if (mantissa == 0 && digit == 0) continue;
-        if (keptDigits < kKeptDigits) {
-            mantissa = mantissa * 10 + digit;
-            ++keptDigits;
-        } else {
-            ++exponent;
-        }
-    }
-    bool sawPoint = false;
-    if (i < text.size() && text[i] == '.') {
-        sawPoint = true;
-        for (++i; i < text.size() && isDigit(text[i]); ++i) {
-            sawDigit = true;
-            const auto digit = static_cast<std::uint64_t>(text[i] - '0');
-            if (keptDigits < kKeptDigits && !(mantissa == 0 && digit == 0)) {
-                mantissa = mantissa * 10 + digit;
-                ++keptDigits;
-                --exponent;
-            } else if (mantissa == 0) {
-                --exponent;
-            }
-        }
-    }
-    if (!sawDigit && !sawPoint) return fail();
-
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        const bool exponentNegative = readSign(text, i);
-        std::int64_t written = 0;
-        for (; i < text.size() && isDigit(text[i]) && written < kExponentCap; ++i)
-            written = written * 10 + (text[i] - '0');
-        exponent += exponentNegative ? -written : written;
-    }
-    i = skipBlanks(text, i);
-    if (i != text.size()) return fail();
-
-    if (mantissa == 0) return negative ? -0.0 : 0.0;
-    const auto value = decimalValue(mantissa, exponent);
-    if (!value) return fail();
-    if (overflowsDouble(*value)) return Error{"Gleitkommaüberlauf"};
+Result<double> realValue(const DecimalForm& form) {
+    if (form.mantissa == 0) return form.negative ? -0.0 : 0.0;
+    const auto value = decimalValue(form.mantissa, form.mantissaExponent);
+    if (!value) return failures::notAReal(form.text);
+    if (overflowsDouble(*value)) return failures::overflow();
     const double stored = toDouble(*value);
-    return negative ? -stored : stored;
+    return form.negative ? -stored : stored;
+}
+
+Result<double> parseReal(std::string_view text) {
+    const auto form = scanReal(text);
+    if (!form) return form.error();
+    return realValue(form.value());
 }
 
 namespace {

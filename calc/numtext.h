@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "decimal.h"
+#include "failures.h"
 #include "result.h"
 
 namespace talvero {
@@ -24,23 +26,25 @@ namespace talvero {
 // given. Linear in the length of the text.
 [[nodiscard]] Result<std::int32_t> parseInteger(std::string_view text);
 
-// Real conversion, stored as a double.
-// Accepts: leading U+0020 blanks, one optional sign, digits with an
-// optional '.' and further digits (either run may be empty, but not both
-// together with the '.': "." reads as 0), then optionally 'E'/'e', an
-// optional sign and exponent digits (which may be missing: "2e" is 2).
-// Exponent digits are read until their value reaches kExponentCap (500); a
-// digit after that point is not read and makes the text fail ("1e500"
-// reads, "1e5000" fails).
-// Trailing U+0020 blanks are skipped, then the text must end.
-// The value is formed with a 64-bit significand; beyond that format's range
-// (about 1.19e4932) the text fails with
-// "'<text>' ist kein gültiger Gleitkommawert". A value that then does not
+// The integer conversion, then the range min..max ("'<text>' liegt nicht
+// im gültigen Bereich von <min> bis <max>").
+[[nodiscard]] inline Result<int> parseIntegerIn(std::string_view text, int min, int max) {
+    const auto value = parseInteger(text);
+    if (!value) return value.error();
+    if (value.value() < min || value.value() > max) return failures::outOfRange(text, min, max);
+    return value.value();
+}
+
+// Real conversion, stored as a double: the grammar of decimal.h scanReal,
+// then realValue.
+[[nodiscard]] Result<double> parseReal(std::string_view text);
+
+// The value of a scanned real text, formed with a 64-bit significand; beyond
+// that format's range (about 1.19e4932) it fails as the grammar does
+// ("'<text>' ist kein gültiger Gleitkommawert"). A value that then does not
 // fit a double fails with "Gleitkommaüberlauf"; one too small for a double
 // becomes 0 or the nearest tiny double without error.
-// Linear in the length of the text.
-[[nodiscard]] Result<double> parseReal(std::string_view text);
-inline constexpr int kExponentCap = 500;
+[[nodiscard]] Result<double> realValue(const DecimalForm& form);
 
 // Fixed formatting with three decimals and at most ten significant digits.
 // The rounding (half away from zero) is decided on the value's expansion to

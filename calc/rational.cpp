@@ -5,7 +5,7 @@
 #include <charconv>
 #include <utility>
 
-#include "chars.h"
+#include "failures.h"
 #include "numtext.h"
 
 namespace talvero {
@@ -237,61 +237,35 @@ std::strong_ordering operator<=>(const Rational& a, const Rational& b) {
     return a.numerator_ * b.denominator_ <=> b.numerator_ * a.denominator_;
 }
 
-Result<Rational> parseExactReal(std::string_view text) {
-    const auto fail = [text] { return quotedError(text, " ist kein gültiger Gleitkommawert"); };
-
-    std::size_t i = skipBlanks(text, 0);
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-
+Rational exactValue(const DecimalForm& form) {
     // The digits as one whole number, nine at a time.
     Natural digits;
     std::uint32_t chunk = 0;
     std::uint32_t chunkScale = 1;
-    const auto addDigit = [&](char c) {
-        chunk = chunk * 10 + static_cast<std::uint32_t>(c - '0');
-        chunkScale *= 10;
-        if (chunkScale == 1'000'000'000u) {
-            digits.multiplyAdd(chunkScale, chunk);
-            chunk = 0;
-            chunkScale = 1;
-        }
-    };
-    bool sawDigit = false;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        sawDigit = true;
-        addDigit(text[i]);
-    }
-    bool sawPoint = false;
-    std::size_t decimals = 0;
-    if (i < text.size() && text[i] == '.') {
-        sawPoint = true;
-        for (++i; i < text.size() && isDigit(text[i]); ++i) {
-            sawDigit = true;
-            addDigit(text[i]);
-            ++decimals;
+    for (const std::string_view run : {form.integerDigits, form.fractionDigits}) {
+        for (const char c : run) {
+            chunk = chunk * 10 + static_cast<std::uint32_t>(c - '0');
+            chunkScale *= 10;
+            if (chunkScale == 1'000'000'000u) {
+                digits.multiplyAdd(chunkScale, chunk);
+                chunk = 0;
+                chunkScale = 1;
+            }
         }
     }
-    if (!sawDigit && !sawPoint) return fail();
     digits.multiplyAdd(chunkScale, chunk);
 
-    std::int64_t exponent = 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        bool exponentNegative = false;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponentNegative = text[i++] == '-';
-        for (; i < text.size() && isDigit(text[i]) && exponent < kExponentCap; ++i)
-            exponent = exponent * 10 + (text[i] - '0');
-        if (exponentNegative) exponent = -exponent;
-    }
-    i = skipBlanks(text, i);
-    if (i != text.size()) return fail();
-
-    exponent -= static_cast<std::int64_t>(decimals);
+    const std::int64_t exponent = form.exponent - static_cast<std::int64_t>(form.fractionDigits.size());
     if (exponent >= 0) {
-        return Rational(digits * Natural::powerOfTen(static_cast<std::size_t>(exponent)), Natural(1), negative);
+        return Rational(digits * Natural::powerOfTen(static_cast<std::size_t>(exponent)), Natural(1), form.negative);
     }
-    return Rational(std::move(digits), Natural::powerOfTen(static_cast<std::size_t>(-exponent)), negative);
+    return Rational(std::move(digits), Natural::powerOfTen(static_cast<std::size_t>(-exponent)), form.negative);
+}
+
+Result<Rational> parseExactReal(std::string_view text) {
+    const auto form = scanReal(text);
+    if (!form) return form.error();
+    return exactValue(form.value());
 }
 
 namespace {
@@ -320,33 +294,35 @@ std::int64_t decimalExponent(const Rational& x) {
     return power;
 }
 
+Natural roundedAtPlaces(const Rational& x, std::int64_t places) {
+    Natural numerator = x.numerator();
+    Natural denominator = x.denominator();
+    if (places >= 0) {
+        numerator = numerator * Natural::powerOfTen(static_cast<std::size_t>(places));
+    } else {
+        denominator = denominator * Natural::powerOfTen(static_cast<std::size_t>(-places));
+    }
+    auto division = NaturalDivision::of(numerator, denominator);
+    if (division.remainder + division.remainder >= denominator) division.quotient = division.quotient + Natural(1);
+    return std::move(division.quotient);
+}
+
 std::optional<Shown> shown(const Rational& x) {
     if (x.isZero()) return Shown{};
     const std::int64_t places = std::min<std::int64_t>(kDecimals, kMaxSignificantDigits - 1 - decimalExponent(x));
-    // |x| × 10^places, rounded half away from zero.
-    Natural scaledNumerator = x.numerator();
-    Natural scaledDenominator = x.denominator();
-    if (places >= 0) {
-        scaledNumerator = scaledNumerator * Natural::powerOfTen(static_cast<std::size_t>(places));
-    } else {
-        scaledDenominator = scaledDenominator * Natural::powerOfTen(static_cast<std::size_t>(-places));
-    }
-    auto division = NaturalDivision::of(scaledNumerator, scaledDenominator);
-    if (division.remainder + division.remainder >= scaledDenominator)
-        division.quotient = division.quotient + Natural(1);
-    if (division.quotient.isZero()) return Shown{};  // below half a thousandth
+    Natural rounded = roundedAtPlaces(x, places);
+    if (rounded.isZero()) return Shown{};  // below half a thousandth
 
     // At most ten digits, or 10^10 after a carry: it fits 64 bits.
-    const std::uint64_t rounded = division.quotient.toUint64().value();
-    const std::string text = std::to_string(rounded) + 'e' + std::to_string(-places);
+    const std::string text = std::to_string(rounded.toUint64().value()) + 'e' + std::to_string(-places);
     const char* const end = text.data() + text.size();
     double value = 0;
     const auto [ptr, error] = std::from_chars(text.data(), end, value);
     if (error != std::errc{} || ptr != end) return std::nullopt;  // beyond the largest double
 
-    Rational exact =
-        places >= 0 ? Rational(division.quotient, Natural::powerOfTen(static_cast<std::size_t>(places)))
-                    : Rational(division.quotient * Natural::powerOfTen(static_cast<std::size_t>(-places)), Natural(1));
+    Rational exact = places >= 0
+                         ? Rational(std::move(rounded), Natural::powerOfTen(static_cast<std::size_t>(places)))
+                         : Rational(rounded * Natural::powerOfTen(static_cast<std::size_t>(-places)), Natural(1));
     if (x.isNegative()) {
         exact = -exact;
         value = -value;
@@ -356,7 +332,7 @@ std::optional<Shown> shown(const Rational& x) {
 
 Result<std::string> formatExact(const Rational& x) {
     const auto value = shown(x);
-    if (!value) return Error{"Gleitkommaüberlauf"};
+    if (!value) return failures::overflow();
     return formatFixed(value->asDouble);
 }
 

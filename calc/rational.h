@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "decimal.h"
 #include "result.h"
 
 namespace talvero {
@@ -87,17 +88,20 @@ private:
     bool negative_ = false;
 };
 
+// |x| × 10^places rounded half away from zero: |x| to `places` decimals
+// (to 10^-places of a unit for a negative number of places).
+[[nodiscard]] Natural roundedAtPlaces(const Rational& x, std::int64_t places);
+
 // floor(log10 |x|). Precondition: x is not zero.
 [[nodiscard]] std::int64_t decimalExponent(const Rational& x);
 
-// The exact value of a real text. The grammar is the real conversion's
-// (numtext.h parseReal): leading and trailing U+0020 blanks, one optional
-// sign, digits with an optional '.', an optional exponent whose digits are
-// read until their value reaches kExponentCap; it fails where that one
-// fails for the form of the text, with the same message ("'<text>' ist
-// kein gültiger Gleitkommawert"). Every digit counts: the value is not
-// rounded to a 64-bit significand or to a double, so it has no range to
-// fail on.
+// The exact value of a scanned real text (decimal.h): every digit counts,
+// the value is not rounded to a 64-bit significand or to a double, so it
+// has no range to fail on.
+[[nodiscard]] Rational exactValue(const DecimalForm& form);
+
+// The exact value of a real text: the grammar of decimal.h scanReal, then
+// exactValue.
 [[nodiscard]] Result<Rational> parseExactReal(std::string_view text);
 
 // What the fixed format (numtext.h formatFixed) shows of an exact value:

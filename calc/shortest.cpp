@@ -10,13 +10,11 @@
 #include <utility>
 
 #include "chars.h"
+#include "failures.h"
 
 namespace talvero {
 
 namespace {
-
-// A number too small for the firmware to hold anything but 0.
-constexpr const char* kUnderflow = "Gleitkommaunterlauf";
 
 // The digits GRBL's read_float takes (its MAX_INT_DIGITS).
 constexpr std::size_t kGrblDigits = 8;
@@ -121,17 +119,8 @@ std::string grblText(std::uint64_t digits, std::int64_t places) {
 // |x| rounded half up to `significant` digits: the digits and the places
 // after the point (negative: zeros before it).
 std::pair<std::uint64_t, std::int64_t> roundedTo(const Rational& x, int significant) {
-    std::int64_t places = significant - 1 - decimalExponent(x);
-    Natural numerator = x.numerator();
-    Natural denominator = x.denominator();
-    if (places >= 0) {
-        numerator = numerator * Natural::powerOfTen(static_cast<std::size_t>(places));
-    } else {
-        denominator = denominator * Natural::powerOfTen(static_cast<std::size_t>(-places));
-    }
-    const auto division = NaturalDivision::of(numerator, denominator);
-    std::uint64_t digits = division.quotient.toUint64().value();
-    if (division.remainder + division.remainder >= denominator) ++digits;
+    const std::int64_t places = significant - 1 - decimalExponent(x);
+    const std::uint64_t digits = roundedAtPlaces(x, places).toUint64().value();
     return {digits, places};
 }
 
@@ -235,8 +224,8 @@ Result<HeldNumber> shortestHeld(const Rational& x, NumberReading reading) {
     if (x.isZero()) return HeldNumber{"0", Rational()};
     const Rational magnitude = x.magnitude();
     const auto binary = nearestBinary(magnitude, reading == NumberReading::Double ? kDouble : kFloat);
-    if (!binary) return Error{"Gleitkommaüberlauf"};
-    if (*binary == 0) return Error{kUnderflow};
+    if (!binary) return failures::overflow();
+    if (*binary == 0) return failures::underflow();
     HeldNumber held;
     switch (reading) {
         case NumberReading::Float: {
@@ -247,7 +236,7 @@ Result<HeldNumber> shortestHeld(const Rational& x, NumberReading reading) {
         case NumberReading::Double: held = HeldNumber{plainShortest(*binary), exactValue(*binary)}; break;
         case NumberReading::Grbl: {
             auto grbl = grblShortest(magnitude, static_cast<float>(*binary));
-            if (!grbl) return Error{kUnderflow};
+            if (!grbl) return failures::underflow();
             held = std::move(*grbl);
             break;
         }

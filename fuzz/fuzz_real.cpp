@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "fuzz_common.h"
 #include "numtext.h"
@@ -14,8 +16,9 @@
 namespace {
 
 // Matches the text against the grammar written out plainly; on a match,
-// normalized is the number in strtold's syntax.
-bool matches(std::string_view t, std::string& normalized) {
+// normalized is the number in strtold's syntax and digits its two runs of
+// digits, before and after the point.
+bool matches(std::string_view t, std::string& normalized, std::pair<std::string, std::string>& digits) {
     std::size_t i = 0;
     while (i < t.size() && t[i] == ' ') ++i;
     normalized.clear();
@@ -30,6 +33,7 @@ bool matches(std::string_view t, std::string& normalized) {
     }
     if (intPart.empty() && fracPart.empty() && !point) return false;
     normalized += (intPart.empty() ? "0" : intPart) + "." + (fracPart.empty() ? "0" : fracPart);
+    digits = {intPart, fracPart};
     if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
         std::string sign;
@@ -48,8 +52,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto got = talvero::parseReal(text);
     std::string normalized;
-    const bool grammatical = matches(text, normalized);
+    std::pair<std::string, std::string> digits;
+    const bool grammatical = matches(text, normalized, digits);
     const std::string conversionMessage = quoted(text, " ist kein gültiger Gleitkommawert");
+    // The decimal form every conversion reads holds those digits.
+    const auto form = talvero::scanReal(text);
+    FUZZ_CHECK(form.ok() == grammatical, "scanned: %d, grammatical: %d", form.ok() ? 1 : 0, grammatical ? 1 : 0);
+    if (form.ok()) {
+        FUZZ_CHECK(form.value().integerDigits == digits.first && form.value().fractionDigits == digits.second,
+                   "digits of %s", normalized.c_str());
+    }
     if (!grammatical) {
         FUZZ_CHECK(!got.ok() && got.error().message == conversionMessage, "accepted or wrong message");
         return 0;

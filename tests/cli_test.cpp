@@ -32,6 +32,7 @@
 #include "firmware.h"
 #include "numtext.h"
 #include "options.h"
+#include "tables.h"
 
 namespace {
 
@@ -478,6 +479,22 @@ TEST(WindowsForm, GivesTheCommandLineItsEntriesAndStartValues) {
                                                        : talvero::axisFromOptions(other).beltIndex,
                   -1);
     }
+}
+
+// The form's selectors list the tables' entries, in their order: the
+// microstepping entries all, the belt profiles the window's first ones.
+TEST(WindowsForm, ListsTheTablesEntries) {
+    const std::string form = readSource("ui/Unit1.ui");
+    ASSERT_FALSE(form.empty()) << "ui/Unit1.ui";
+    std::vector<std::string> micro;
+    micro.reserve(talvero::kMicrosteppingEntries.size());
+    for (const auto& entry : talvero::kMicrosteppingEntries) micro.emplace_back(entry.text);
+    EXPECT_EQ(items(widget(form, "ComboBox1")), micro);
+    std::vector<std::string> belts;
+    belts.reserve(talvero::kWindowBeltProfiles);
+    for (const auto& profile : talvero::beltProfiles().first(talvero::kWindowBeltProfiles))
+        belts.emplace_back(profile.name);
+    EXPECT_EQ(items(widget(form, "ComboBox3")), belts);
 }
 
 // An example: the command after "$ " and what it shows, standard output

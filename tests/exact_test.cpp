@@ -483,6 +483,65 @@ TEST(BeltProfiles, PitchPerTooth) {
     }
 }
 
+// --- The drive, read from its texts --------------------------------------
+
+// Each kind of drive, and the first failure where several texts are bad:
+// the lead, threads per inch, then starts; name; pitch, then starts; the
+// belt's pitch or profile, then its teeth.
+TEST(Drive, ReadsEachKindInItsOrder) {
+    struct Row {
+        talvero::DriveTexts texts;
+        const char* travel;  // mm per turn, or the message
+    };
+    const auto screw = [](std::string_view pitch) {
+        talvero::DriveTexts texts;
+        texts.drive = talvero::Drive::LeadScrew;
+        texts.pitch = pitch;
+        return texts;
+    };
+    const auto belt = [](std::string_view profile, std::string_view teeth) {
+        talvero::DriveTexts texts;
+        texts.belt = profile;
+        texts.teeth = teeth;
+        return texts;
+    };
+    const auto with = [](talvero::DriveTexts texts, auto member, std::string_view value) {
+        texts.*member = value;
+        return texts;
+    };
+    using T = talvero::DriveTexts;
+    talvero::DriveTexts named = screw("x");
+    named.named = talvero::NamedScrew{"TR8x8", Rational(8)};
+    const Row rows[] = {
+        {screw("1.25"), "1.25"},
+        {with(screw("2"), &T::starts, "4"), "8"},
+        {with(screw("2"), &T::starts, "0"), "'0' liegt nicht im gültigen Bereich von 1 bis 255"},
+        {with(screw("q"), &T::starts, "0"), "'q' ist kein gültiger Gleitkommawert"},
+        {with(screw("q"), &T::lead, "5"), "5"},
+        {with(screw("1"), &T::tpi, "20"), "1.27"},
+        {with(with(screw("1"), &T::tpi, "20"), &T::starts, "2"), "2.54"},
+        {with(with(screw("1"), &T::tpi, "?"), &T::starts, "0"), "'?' ist kein gültiger Gleitkommawert"},
+        {named, "8"},
+        {belt("GT2", "20"), "40"},
+        {belt("mxl", "10"), "20.32"},
+        {belt("GT5", "x"), "'GT5' ist kein gültiges Riemenprofil"},
+        {belt("GT2", "256"), "'256' liegt nicht im gültigen Bereich von 0 bis 255"},
+        {with(belt("GT5", "10"), &T::beltPitch, "2.5"), "25"},
+        {with(belt("GT2", "x"), &T::beltPitch, "2,5"), "'2,5' ist kein gültiger Gleitkommawert"},
+    };
+    for (const Row& r : rows) {
+        const auto drive = talvero::readDrive(r.texts);
+        const auto travel = drive ? talvero::travelPerTurn(drive.value()) : talvero::Result<Rational>(drive.error());
+        if (std::string_view(r.travel).find('\'') != std::string_view::npos) {
+            ASSERT_FALSE(travel.ok()) << r.travel;
+            EXPECT_EQ(travel.error().message, r.travel);
+        } else {
+            ASSERT_TRUE(travel.ok()) << r.travel << ": " << travel.error().message;
+            EXPECT_TRUE(travel.value() == rational(r.travel)) << r.travel;
+        }
+    }
+}
+
 // --- Reductions ----------------------------------------------------------
 
 TEST(Ratio, StagesAsTypedWithoutTheirBlanks) {

@@ -5,7 +5,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +187,45 @@ INSTANTIATE_TEST_SUITE_P(Table, RealRejects, testing::Values(
     "inf",
     "1\xc2\xa0"));
 // clang-format on
+
+// The decimal form both conversions read: sign, the two runs of digits,
+// the written exponent, and the 19 significant digits kept for the 64-bit
+// one with their power of ten.
+TEST(Real, ScansIntoItsDecimalForm) {
+    struct Row {
+        const char* text;
+        bool negative;
+        const char* integer;
+        const char* fraction;
+        std::int64_t exponent;
+        std::uint64_t mantissa;
+        std::int64_t mantissaExponent;
+    };
+    for (const Row& r : {
+             Row{"1.25", false, "1", "25", 0, 125, -2}, Row{" -007.50e+3 ", true, "007", "50", 3, 750, 1},
+             Row{".", false, "", "", 0, 0, 0}, Row{"0.000", false, "0", "000", 0, 0, -3},
+             Row{"+.5e-2", false, "", "5", -2, 5, -3}, Row{"2e", false, "2", "", 0, 2, 0},
+             Row{"12345678901234567890123", false, "12345678901234567890123", "", 0, 1234567890123456789, 4},
+             Row{"0.12345678901234567890123", false, "0", "12345678901234567890123", 0, 1234567890123456789, -19},
+             Row{"1e5000", false, "", "", 0, 0, 0},  // fails: the cap leaves a digit unread
+             Row{"1,5", false, "", "", 0, 0, 0},     // fails
+         }) {
+        const auto form = talvero::scanReal(r.text);
+        const bool fails = std::string_view(r.text) == "1e5000" || std::string_view(r.text) == "1,5";
+        ASSERT_EQ(form.ok(), !fails) << r.text;
+        if (fails) {
+            EXPECT_EQ(form.error().message, "'" + std::string(r.text) + "' ist kein gültiger Gleitkommawert");
+            continue;
+        }
+        EXPECT_EQ(form.value().text, r.text);
+        EXPECT_EQ(form.value().negative, r.negative) << r.text;
+        EXPECT_EQ(form.value().integerDigits, r.integer) << r.text;
+        EXPECT_EQ(form.value().fractionDigits, r.fraction) << r.text;
+        EXPECT_EQ(form.value().exponent, r.exponent) << r.text;
+        EXPECT_EQ(form.value().mantissa, r.mantissa) << r.text;
+        EXPECT_EQ(form.value().mantissaExponent, r.mantissaExponent) << r.text;
+    }
+}
 
 TEST(Real, TooLargeForDoubleOverflows) {
     for (const char* text : {"1e500", "1e309", "1.7976931348623159e308", "-1e400", "1e4932", "1e0500"}) {
