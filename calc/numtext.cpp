@@ -27,7 +27,7 @@ int hexDigitValue(char c) {
 
 }  // namespace
 
-Result<std::int32_t> parseInteger(std::string_view text) {
+Result<std::int32_t> parseIntegerInGeneral(std::string_view text) {
     const auto fail = [text] { return failures::notAnInteger(text); };
 
     std::size_t i = skipBlanks(text, 0);
@@ -80,6 +80,7 @@ constexpr int kDecimals = 3;
 constexpr int kMaxSignificantDigits = 10;
 constexpr int kExponentFormFrom = 10;  // 10^10 and above in the exponent form
 constexpr int kMinExponentDigits = 3;
+constexpr std::string_view kZero = "0.000";
 
 template <std::size_t N>
 constexpr std::array<std::uint64_t, N> powersOf(std::uint64_t base) {
@@ -198,12 +199,6 @@ bool isSmallWhole(double magnitude) {
            static_cast<double>(static_cast<std::uint64_t>(magnitude)) == magnitude;
 }
 
-Rounded roundedWhole(double magnitude) {
-    Rounded r{static_cast<std::uint64_t>(magnitude), 0, 0};
-    for (std::size_t next = 1; next < kExponentFormFrom && r.digits >= kPowersOfTen[next]; ++next) ++r.leading;
-    return r;
-}
-
 // "<integer digits>.<three decimals>"; places past the tenth significant
 // digit are zeros.
 char* writeFixedForm(char* out, Rounded r) {
@@ -241,15 +236,29 @@ char* writeExponentForm(char* out, Rounded r) {
 
 }  // namespace
 
-char* writeFixed(char* out, double value) {
-    constexpr std::string_view kZero = "0.000";
+namespace {
+
+// writeFixed for a value that is not a small whole number: NaN, the
+// infinities, and every value the rounding decides.
+[[gnu::noinline]] char* writeRounded(char* out, double value, double magnitude) {
     if (std::isnan(value)) return std::copy_n("NAN", 3, out);
     if (std::isinf(value)) return value < 0 ? std::copy_n("-INF", 4, out) : std::copy_n("INF", 3, out);
-    const double magnitude = std::fabs(value);
-    const Rounded r = isSmallWhole(magnitude) ? roundedWhole(magnitude) : roundForFixed(expand(magnitude));
+    const Rounded r = roundForFixed(expand(magnitude));
     if (r.digits == 0) return std::copy(kZero.begin(), kZero.end(), out);  // no sign on a zero
     if (value < 0) *out++ = '-';
     return r.leading >= kExponentFormFrom ? writeExponentForm(out, r) : writeFixedForm(out, r);
+}
+
+}  // namespace
+
+char* writeFixed(char* out, double value) {
+    const double magnitude = std::fabs(value);
+    if (!isSmallWhole(magnitude)) return writeRounded(out, value, magnitude);
+    // Its own rounding, every digit kept, never the exponent form.
+    if (magnitude == 0) return std::copy(kZero.begin(), kZero.end(), out);  // no sign on a zero
+    if (value < 0) *out++ = '-';
+    out = std::to_chars(out, out + kExponentFormFrom, static_cast<std::uint64_t>(magnitude)).ptr;
+    return std::copy(kZero.begin() + 1, kZero.end(), out);
 }
 
 std::string formatFixed(double value) {

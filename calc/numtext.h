@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "chars.h"
 #include "decimal.h"
 #include "failures.h"
 #include "result.h"
@@ -24,7 +25,21 @@ namespace talvero {
 // and a '-' before it negates modulo 2^32.
 // Fails with "'<text>' ist kein gültiger Integerwert", the whole text as
 // given. Linear in the length of the text.
-[[nodiscard]] Result<std::int32_t> parseInteger(std::string_view text);
+// parseInteger for any text; parseInteger itself reads the common case in
+// line and leaves the rest to it.
+[[nodiscard]] Result<std::int32_t> parseIntegerInGeneral(std::string_view text);
+[[nodiscard]] inline Result<std::int32_t> parseInteger(std::string_view text) {
+    // What a field usually holds, one to nine decimal digits and nothing
+    // else, is read here at once: it always fits.
+    constexpr std::size_t kAlwaysFits = 9;
+    if (text.empty() || text.size() > kAlwaysFits) return parseIntegerInGeneral(text);
+    std::int32_t value = 0;
+    for (const char c : text) {
+        if (!isDigit(c)) return parseIntegerInGeneral(text);
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
 
 // The integer conversion, then the range min..max ("'<text>' liegt nicht
 // im gültigen Bereich von <min> bis <max>").

@@ -39,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Table, IntegerAccepts, testing::Values(
     IntegerCase{"-1", -1},
     IntegerCase{"-0", 0},
     IntegerCase{"000012", 12},
+    IntegerCase{"999999999", 999999999},  // the longest text read in line
+    IntegerCase{"1000000000", 1000000000},
     IntegerCase{"2147483647", 2147483647},
     IntegerCase{"-2147483648", INT32_MIN},
     IntegerCase{"00000000002147483647", 2147483647},
