@@ -724,7 +724,8 @@ std::string completionAxes(const std::string& completion, std::string_view firmw
 }
 
 TEST(BashCompletion, OffersWhatTheProgramKnows) {
-    const std::string completion = readSource("packaging/bash-completion/talvero-axiscalc");
+    std::ifstream file(TALVERO_BASH_COMPLETION, std::ios::binary);
+    const std::string completion{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(completion.empty());
 
     const std::vector<std::string_view> names = talvero::optionNames();

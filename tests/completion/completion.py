@@ -6,7 +6,10 @@ program called as bash calls it (COMP_WORDS, COMP_CWORD, COMP_LINE,
 COMP_POINT; the program's name, the word being completed and the one
 before it as arguments).
 
-Usage: completion.py COMPLETION_FILE
+Usage: completion.py COMPLETION_FILE BELT_PROFILES
+
+BELT_PROFILES: the program's belt profiles, blank-separated, in its order
+(the build reads them from its table, as it does for the completion file).
 """
 
 import os
@@ -23,9 +26,6 @@ LIBRARY = "/usr/share/bash-completion/bash_completion"
 # what the completion offers there, in its order.
 CASES = [
     ("talvero-axiscalc --be", ["--belt", "--belt-pitch"]),
-    ("talvero-axiscalc --belt ", ["HTD-3M", "GT2", "GT3", "HTD-5M", "MXL", "XL", "T2.5", "T5"]),
-    ("talvero-axiscalc --belt G", ["GT2", "GT3"]),
-    ("talvero-axiscalc --belt=H", ["HTD-3M", "HTD-5M"]),
     ("talvero-axiscalc --micro ", ["1x", "2x", "4x", "8x", "16x", "32x"]),
     ("talvero-axiscalc --micro=1", ["1x", "16x"]),
     ("talvero-axiscalc --screw M1", ["M10", "M11", "M12", "M14", "M16", "M18"]),
@@ -83,8 +83,20 @@ printf '%s\\n' "${{COMPREPLY[@]}}"
     return run.returncode, offered, run.stderr
 
 
-def main(completion_file):
-    for line, expected in CASES:
+def belt_cases(belts):
+    """The profiles offered after --belt: all of them, and those a start
+    of a name selects, also after --belt=."""
+    return [
+        ("talvero-axiscalc --belt ", belts),
+        ("talvero-axiscalc --belt G", [b for b in belts if b.startswith("G")]),
+        ("talvero-axiscalc --belt=H", [b for b in belts if b.startswith("H")]),
+    ]
+
+
+def main(completion_file, belts):
+    check("the build names the belt profiles (HTD-3M first, GT2 second, as the window lists them)",
+          belts[:2] == ["HTD-3M", "GT2"], f"{belts}")
+    for line, expected in CASES + belt_cases(belts):
         code, offered, errors = completes(completion_file, line)
         check(f"{line!r} completes {expected}", code == 0 and offered == expected and not errors,
               f"exit {code}, offered {offered}, errors {errors!r}")
@@ -92,6 +104,6 @@ def main(completion_file):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
+    if len(sys.argv) != 3:
         sys.exit(__doc__)
-    sys.exit(main(os.path.abspath(sys.argv[1])))
+    sys.exit(main(os.path.abspath(sys.argv[1]), sys.argv[2].split()))

@@ -110,8 +110,8 @@ def main(build_dir, version, optimised=True, fortified=True):
         for path in EXPECTED:
             check(f"installs {path}", os.path.isfile(os.path.join(root, path)))
         with open(os.path.join(root, COMPLETION), "rb") as installed, \
-                open(os.path.join(SOURCE_DIR, "packaging", "bash-completion", "talvero-axiscalc"), "rb") as source:
-            check("the bash completion installed is the source's", installed.read() == source.read())
+                open(os.path.join(build_dir, "packaging", "bash-completion", "talvero-axiscalc"), "rb") as made:
+            check("the bash completion installed is the one the build made", installed.read() == made.read())
         for path in COMPRESSED:
             with open(os.path.join(root, path), "rb") as f:
                 header = f.read(10)
