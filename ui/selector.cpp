@@ -58,8 +58,8 @@ Selector::Selector(QWidget* parent) : QComboBox(parent) {
     // selector is what a screen reader follows. Not while the focus arrives
     // (the screen reader reads the text and its highlight with the focus,
     // and Qt has told the text part's highlight already) nor while Up, Down
-    // or the wheel step to another entry (the screen reader hears the new
-    // text from the text part).
+    // or the wheel step to another entry (the selector tells the new text
+    // itself, highlightStepped).
     connect(lineEdit(), &QLineEdit::cursorPositionChanged, this, [this](int /*from*/, int to) {
         if (!QAccessible::isActive() || !hasFocus() || quiet_ > 0) return;
         QAccessibleTextCursorEvent event(this, to);
@@ -250,6 +250,7 @@ void Selector::keyPressEvent(QKeyEvent* event) {
     // Everything else is the line edit's (a change arrives as textEdited),
     // or Qt's stepping through the entries with Up and Down (activated).
     const int before = currentIndex();
+    const QString shown = text();
     const bool stepping = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down ||
                           event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
     const Quiet quiet(quiet_, stepping && !view()->isVisible());
@@ -258,7 +259,7 @@ void Selector::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Up:
         case Qt::Key_Down:
         case Qt::Key_PageUp:
-        case Qt::Key_PageDown: highlightStepped(before); break;
+        case Qt::Key_PageDown: highlightStepped(before, shown); break;
         default: break;
     }
 }
@@ -270,15 +271,23 @@ void Selector::wheelEvent(QWheelEvent* event) {
     }
     qtMoved_ = false;
     const int before = currentIndex();
+    const QString shown = text();
     const Quiet quiet(quiet_);
     QComboBox::wheelEvent(event);  // steps through the entries (activated)
-    highlightStepped(before);
+    highlightStepped(before, shown);
 }
 
 // Qt shows the entry stepped to with the caret after it; the next key would
-// add to it.
-void Selector::highlightStepped(int before) {
-    if (currentIndex() != before && !view()->isVisible()) lineEdit()->selectAll();
+// add to it. The new text is told as the selector's own, once: Qt tells it
+// as its text part's, which a screen reader that follows the focused object
+// (Orca 48) passes over, and the list's selection changes, which it may
+// take for repeats and drop.
+void Selector::highlightStepped(int before, const QString& shown) {
+    if (currentIndex() == before || view()->isVisible()) return;
+    lineEdit()->selectAll();
+    if (!QAccessible::isActive()) return;
+    QAccessibleTextUpdateEvent event(this, 0, shown, text());
+    QAccessible::updateAccessibility(&event);
 }
 
 bool Selector::completeTyped(const QString& typed) {

@@ -31,7 +31,8 @@ namespace talvero {
 //    next entry and highlight its text, so that typing replaces it; so does
 //    a pick from the open list, once the list has closed.
 //  - For a screen reader the selector itself is the focused object and its
-//    text part's caret and selection move in it.
+//    text part's caret and selection move in it; the new text of Up, Down
+//    or the wheel is told once, as a change of the selector's own text.
 //  - Its drop-down button is slim: every entry is readable at the designed
 //    width (41 px for "32x").
 class Selector : public QComboBox {
@@ -62,7 +63,7 @@ private:
     void userEdited();
     void selectKeepingText(int index);
     void restoreSelection(int cursor, int selectionStart, int selectionLength);
-    void highlightStepped(int before);
+    void highlightStepped(int before, const QString& shown);
     void highlightInList();
     void userPicked();
     [[nodiscard]] int entryNamed(const QString& text) const;

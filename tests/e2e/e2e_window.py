@@ -26,6 +26,7 @@ from checks import check_equal, exit_status  # noqa: E402
 from session import X11, Session  # noqa: E402
 
 import pyatspi  # noqa: E402
+from gi.repository import GLib  # noqa: E402
 
 
 def wait_for(condition, what, timeout=10.0):
@@ -177,9 +178,50 @@ def open_window(session):
     return (window_id, *find_window(session))
 
 
+class TextInsertions:
+    """The texts the window tells as inserted, each with the object it tells
+    it of, from the moment it is made on: a screen reader's view of a
+    change of text. Taken from the bus when read."""
+
+    def __init__(self):
+        self.told = []
+        pyatspi.Registry.registerEventListener(self._heard, "object:text-changed:insert")
+
+    def _heard(self, event):
+        self.told.append((event.source, event.any_data))
+
+    def since(self, count, source):
+        """What was told of source after the first count insertions. The
+        question to the window goes after everything it told before it
+        answered, so each change it made before is in by then."""
+        source.queryText().characterCount
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        return [text for at, text in self.told[count:] if at == source]
+
+    def close(self):
+        pyatspi.Registry.deregisterEventListener(self._heard, "object:text-changed:insert")
+
+
+def check_stepping_tells_the_selector(session, micro, insertions):
+    """Up, Down and the wheel tell the new entry once, as the focused
+    selector's own inserted text: a screen reader that follows the focused
+    object alone (Orca 48) passes over a change told of the text part."""
+    for what, step, told in (("Down", lambda: session.xdotool("key", "--clearmodifiers", "Down"), "32x"),
+                             ("Up", lambda: session.xdotool("key", "--clearmodifiers", "Up"), "16x"),
+                             ("the wheel", lambda: wheel_over(session, micro, 1), "32x"),
+                             ("the wheel up", lambda: wheel_over(session, micro, -1), "16x")):
+        count = len(insertions.told)
+        step()
+        settles(what + " steps the microstepping selector", lambda: selector_text(micro), told)
+        check_equal(what + " tells the new entry once, as the selector's", insertions.since(count, micro), [told])
+
+
 def check_keyboard_focus_and_selectors(session):
     """The focus, the radio tab stop, the wheel and the open list, through
     the real X input path, in a fresh window."""
+    insertions = TextInsertions()
     window_id, app, window = open_window(session)
     micro = selector_with_entry(window, "32x")
     thread = selector_with_entry(window, "TR12x3")
@@ -195,6 +237,8 @@ def check_keyboard_focus_and_selectors(session):
     wait_for(lambda: focused_on(micro), "focus on the microstepping selector")
     session.xdotool("type", "--delay", "30", "16")
     settles("typing at start replaces the text", lambda: selector_text(micro), "16x")
+    check_stepping_tells_the_selector(session, micro, insertions)
+    insertions.close()
 
     # Arrows over the unchecked radio button leave the checked one the tab stop.
     key("Tab", "Tab")

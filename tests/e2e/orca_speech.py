@@ -358,7 +358,8 @@ class Voices:
             time.sleep(0.05)
         return True
 
-    SPEECH_OUTPUT = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:\{|None|$)")  # the text, then its voice
+    # The text, then its voice (or a list of voices).
+    SPEECH_OUTPUT = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(?:\[?\{|None|$)")
 
     def orca_said_after_press(self, count):
         """What Orca sent to be spoken (its debug log) after its count-th key
@@ -372,6 +373,19 @@ class Voices:
                 if presses > count:
                     break
             elif presses == count:
+                found = self.SPEECH_OUTPUT.search(line)
+                if found:
+                    said.append(found.group(1))
+        return " ".join(said)
+
+    def orca_said_since_press(self, count):
+        """What Orca sent to be spoken (its debug log) after its count-th key
+        press, up to now."""
+        said, presses = [], 0
+        for line in self._debug_lines():
+            if line.startswith(self.KEY_PRESSED):
+                presses += 1
+            elif presses >= count:
                 found = self.SPEECH_OUTPUT.search(line)
                 if found:
                     said.append(found.group(1))
@@ -551,27 +565,23 @@ def listen(listener, session):
     # a change that comes while it is still reading.
     hears("Tab to the microstepping selector", "Microstepping", "Faktoren.*256")
     # What Down makes the window tell comes before what the next Down makes
-    # it tell: the 16x Orca reads before it reads 32x is all the first said.
-    # Orca 43 reads the entry from the selector's change of value. Orca 48
-    # drops the new text, which comes from the selector's text part ("Change
-    # is from unfocused source that is not the locus of focus", its debug
-    # log says), and the closed list's selection changes come several at once
-    # ("multiple instances in short time"): whether one of them is read
-    # before the next key depends on timing. There only nothing stale is
-    # checked.
-    reads_value_changes = not orca_keeps_descriptions()
+    # it tell: the 16x Orca says before it says 32x is all the first said,
+    # as Orca's own record has it (a piece still on its way to the voice
+    # when the next key cuts it off would be missing from what the voice
+    # got). Each release reads the new entry from the selector's own change
+    # of text: the selector is what has the focus (Orca 48 drops a change
+    # that comes from an unfocused part of it).
     press("Down")
-    if reads_value_changes:
-        hears("Down in the microstepping selector: the next entry", alone("16x"))
+    down = listener.presses
+    hears("Down in the microstepping selector: the next entry", alone("16x"))
     press("Down", mark=False)
-    if reads_value_changes:
-        said = hears("Down again: the entry after it", alone("16x"), alone("32x"))
-        second = re.search(alone("32x"), said)
-        first_down = said[:second.start()] if second else said
-        listener.heard_times("Down in the microstepping selector tells the next entry once", first_down,
-                             alone("16x"), 1)
-    else:
-        first_down = listener.speech.said()
+    hears("Down again: the entry after it", alone("16x"), alone("32x"))
+    said = listener.voices.orca_said_since_press(down)
+    second = re.search(alone("32x"), said)
+    first_down = said[:second.start()] if second else said
+    listener.transcript.append(("Orca said for Down, up to the next entry", first_down))
+    listener.heard_times("Down in the microstepping selector tells the next entry once", first_down,
+                         alone("16x"), 1)
     not_heard("Down in the microstepping selector tells no stale part of the text (the x the caret passed)",
               first_down, r"(?<!\w)x\b")
     press("alt+Down")
